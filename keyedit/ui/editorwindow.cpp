@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "editorwindow.h"
 
 #include "core/folder.h"
 #include "platform/dialogs.h"
