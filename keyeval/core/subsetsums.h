@@ -3,6 +3,7 @@
 // their counts by size are the binomial moments of the draw's hit distribution, which give the
 // distribution exactly. A draw then costs 256 look-ups whatever the key's size.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,11 +19,26 @@ public:
     // eight numbers).
     void histogram(uint32_t drawMask, uint32_t hist[9]) const;
 
+    // The sum over rows of weight[hits]: with w[j] = sum over h <= j of weight[h] (-1)^(j-h) C(j, h)
+    // (see weightsOf), the sum over the draw's subsets S of w[|S|] times the rows holding S. Weights
+    // that are 0 below some hit count need no subset smaller than it: a draw of eight numbers then
+    // costs 163 look-ups from 4 hits up instead of 256.
+    struct Weights {
+        std::array<int64_t, 9> w{};
+        std::array<int64_t, 9> weight{};
+        int from = 9;  // the smallest subset size whose w is needed
+    };
+    static Weights weightsOf(const std::array<int64_t, 9>& weightByHits);
+    int64_t weightedSum(uint32_t drawMask, const Weights& w) const;
+
     // Whether the subset sums beat the row-by-row scan for a run of this size.
     static bool pays(size_t rows, size_t draws);
 
 private:
-    std::vector<uint32_t> rowsHolding_;  // by set of numbers 1..20 (bit n - 1)
+    // The rows that hold each set of numbers 1..20 (bit n - 1): in 16 bits when the key has no
+    // more rows than that holds, so that the table takes 2 MB of cache, not 4.
+    std::vector<uint16_t> narrow_;
+    std::vector<uint32_t> wide_;
 };
 
 }  // namespace dz::keyeval
