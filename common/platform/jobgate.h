@@ -3,11 +3,13 @@
 #pragma once
 #include "common/platform/services.h"
 
+#include <QCursor>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,10 @@ namespace dz::ui {
 // focus returns where the disabling moved it from. Controls that stay usable meanwhile (a list
 // to scroll, a box to type in) route their handlers through whenIdle(), so that such a click does
 // nothing. Whatever is neither (a stop button, the close box) acts as ever.
+//
+// The hourglass shows over the whole program, or with pointerOver() over one window only: there a
+// control with a pointer of its own keeps it (the arrow over a stop button), but a held one takes
+// the hourglass too (a disabled box would show the plain arrow) and gets its own back at the end.
 class JobGate : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +34,7 @@ public:
 
     // The controls that do nothing while a job runs.
     void hold(std::initializer_list<QWidget*> controls);
+    void pointerOver(QWidget* window) { pointerWindow_ = window; }
     bool running() const { return running_; }
 
     // The job's start and end (end() does nothing while none runs).
@@ -61,10 +68,13 @@ private:
     struct Held {
         QPointer<QWidget> control;
         bool enabled;
+        std::optional<QCursor> pointer;  // its own pointer, taken off while the job runs
     };
     std::vector<QPointer<QWidget>> held_;
     std::vector<Held> saved_;
     QPointer<QWidget> focusFrom_, focusTo_;
+    QPointer<QWidget> pointerWindow_;
+    std::optional<QCursor> windowPointer_;
     std::unique_ptr<BusyCursor> cursor_;
     bool running_ = false;
 };
