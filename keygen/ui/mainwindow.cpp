@@ -9,6 +9,7 @@
 #include "common/core/random.h"
 #include "common/core/textfmt.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/jobgate.h"
 #include "common/platform/services.h"
 #include "common/platform/widgets.h"
 #include "keygen/ui/choicewindow.h"
@@ -101,7 +102,8 @@ QString MainWindow::hint(bool grouped, const QString& name) {
     return QString();
 }
 
-MainWindow::MainWindow(bool grouped, QWidget* parent) : QWidget(parent), state_(grouped) {
+MainWindow::MainWindow(bool grouped, QWidget* parent)
+    : QWidget(parent), state_(grouped), job_(new dz::ui::JobGate(this)) {
     setObjectName(QStringLiteral("kiertekel"));
     setWindowTitle(caption(grouped));
     setFixedSize(dz::ui::twips(10200), dz::ui::twips(6450));
@@ -161,10 +163,11 @@ MainWindow::MainWindow(bool grouped, QWidget* parent) : QWidget(parent), state_(
     connect(SSCommand1, &QPushButton::clicked, this, &MainWindow::SSCommand1_Click);
     if (!grouped) connect(List1, &dz::ui::ListBox::keyTyped, this, &MainWindow::List1_KeyPress);
 
+    // The hourglass over the window, the arrow over "Állj".
+    job_->hold({Text1, Text2, Text3, Text4, Text5, Text7, Check1});
+    job_->pointerOver(this);
     for (QLineEdit* t : {Text1, Text2, Text3, Text4, Text5, Text7})
-        onDoubleClick(t, [this, t] {
-            if (!busy_) t->clear();
-        });
+        onDoubleClick(t, job_->whenIdle([t] { t->clear(); }));
 
     // Hints: every named control with a hint writes it; the bare window empties it.
     for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Command3D1, Command3D2, Command3D3, Command3D4,
@@ -185,6 +188,8 @@ group::GroupChoiceWindow* MainWindow::groupChoice() const { return groupChoice_.
 
 NumberChoiceWindow* MainWindow::choice() const { return choice_.data(); }
 
+bool MainWindow::busy() const { return job_->running(); }
+
 MainWindow::~MainWindow() {
     if (worker_) {
         stop_ = true;
@@ -195,22 +200,23 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    // A running generation is stopped and waited for before the window goes.
+    // A running generation is stopped, and its key shown, before the window goes.
     if (worker_) {
         stop_ = true;
         worker_->wait();
+        runFinished();
     }
     if (groupChoice_) groupChoice_->closeAll();
     e->accept();
 }
 
 void MainWindow::Command3D1_Click() {
-    if (busy_) return;
+    if (job_->running()) return;
     close();
 }
 
 void MainWindow::Command3D4_Click() {
-    if (busy_) return;
+    if (job_->running()) return;
     if (state_.grouped) {
         if (!groupChoice_) {
             groupChoice_ = new group::GroupChoiceWindow(state_);
@@ -242,7 +248,7 @@ void MainWindow::groupChoiceLeft(bool confirmed) {
 }
 
 void MainWindow::Command3D5_Click() {
-    if (busy_ || List1->count() == 0) return;
+    if (job_->running() || List1->count() == 0) return;
     dz::ui::FileDialogRequest req;
     req.save = true;
     req.startFolder = dz::programFolder();
@@ -259,7 +265,7 @@ void MainWindow::Command3D5_Click() {
 }
 
 void MainWindow::Command3D7_Click() {
-    if (busy_) return;
+    if (job_->running()) return;
     dz::ui::FileDialogRequest req;
     req.startFolder = dz::programFolder();
     req.defaultSuffix = QStringLiteral("txt");
@@ -289,7 +295,7 @@ void MainWindow::Command3D7_Click() {
 }
 
 void MainWindow::List1_KeyPress(int keyAscii) {
-    if (busy_ || (keyAscii != 'l' && keyAscii != 'L')) return;
+    if (job_->running() || (keyAscii != 'l' && keyAscii != 'L')) return;
     QString path;
     if (!dz::key::writeSpreadsheetExport(dz::programFolder(), List1->items(), &path)) {
         // Nothing starts on the old file.
@@ -301,7 +307,7 @@ void MainWindow::List1_KeyPress(int keyAscii) {
 }
 
 void MainWindow::Command3D2_Click() {
-    if (busy_) return;
+    if (job_->running()) return;
     KeyTestInputs in;
     in.rows = List1->items();
     in.type = state_.gameType;
@@ -314,7 +320,6 @@ void MainWindow::Command3D2_Click() {
         return;
     }
     List4->clear();
-    busy_ = true;
     KeyTestResult r;
     {
         dz::ui::BusyCursor hourglass;
@@ -323,11 +328,10 @@ void MainWindow::Command3D2_Click() {
     List4->setItems(std::move(r.list4));
     List4->setTopIndex(List4->count() - 1);
     List5->setItems(std::move(r.list5));
-    busy_ = false;
 }
 
 void MainWindow::Command3D3_Click() {
-    if (busy_) return;
+    if (job_->running()) return;
     if (state_.grouped) {
         if (auto m = confirmationMessage(Label6->text())) {
             showMessage(this, *m);
@@ -358,7 +362,8 @@ void MainWindow::Command3D3_Click() {
         Text1->setText(v.text1);
     }
     Label4->setText(v.label4);
-    setRunning(true);
+    job_->begin();
+    SSCommand1->setFocus();
 
     stop_ = false;
     QElapsedTimer sinceList;
@@ -408,26 +413,6 @@ void MainWindow::Command3D3_Click() {
 
 void MainWindow::SSCommand1_Click() { stop_ = true; }
 
-void MainWindow::setRunning(bool on) {
-    running_ = busy_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Text5, Text7, Check1})
-        w->setEnabled(!on);
-    // A disabled box with a pointer of its own shows the plain arrow: while the run goes the boxes
-    // take the window's hourglass instead, and get their text pointer back afterwards.
-    for (QLineEdit* t : {Text1, Text2, Text3, Text4, Text5, Text7}) {
-        if (on)
-            t->unsetCursor();
-        else
-            t->setCursor(Qt::IBeamCursor);
-    }
-    if (on) {
-        setCursor(Qt::WaitCursor);
-        SSCommand1->setFocus();
-    } else {
-        unsetCursor();
-    }
-}
-
 void MainWindow::runFinished() {
     if (!worker_) return;
     worker_->deleteLater();
@@ -443,7 +428,7 @@ void MainWindow::runFinished() {
     Label7->setText(result_.label7);
     if (result_.text3) Text3->setText(*result_.text3);
     result_ = {};
-    setRunning(false);
+    job_->end();
     emit generationFinished();
 }
 

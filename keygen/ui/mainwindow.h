@@ -19,6 +19,7 @@ class QPushButton;
 class QThread;
 
 namespace dz::ui {
+class JobGate;
 class ListBox;
 }
 
@@ -36,8 +37,8 @@ public:
     ~MainWindow() override;
 
     ProgramState& state() { return state_; }
-    // A generation or a test is running.
-    bool busy() const { return busy_; }
+    // A generation is running.
+    bool busy() const;
     bool grouped() const { return state_.grouped; }
     // keygengroup's grouped choice window, once it has been opened.
     group::GroupChoiceWindow* groupChoice() const;
@@ -67,7 +68,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void setRunning(bool on);
     void runFinished();
     void groupChoiceLeft(bool confirmed);
 
@@ -83,8 +83,8 @@ private:
     QPointer<NumberChoiceWindow> choice_;
     QPointer<group::GroupChoiceWindow> groupChoice_;
 
-    bool busy_ = false;
-    bool running_ = false;
+    // A generation: the input boxes do nothing and the other handlers return meanwhile.
+    dz::ui::JobGate* job_;
     std::atomic<bool> stop_{true};
     QThread* worker_ = nullptr;
     // The worker's own source: only the running generation draws from it, and each run seeds it.
