@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     return dz::ui::runProgram(argc, argv, start, [] {
         dz::drawstat::resetState(dz::daystat::profile());
         auto w = std::make_unique<dz::drawstat::MainWindow>();
-        dz::daystat::addValogatMenu(*w);
+        dz::daystat::addCutMenu(*w);
         return w;
     });
 }

@@ -17,7 +17,7 @@ namespace dz {
 
 int fieldValue(std::string_view item, size_t column1, size_t width) {
     // The usual fields ("05", " 5", "5 ", "12") read directly: a history of 1.5 million draws
-    // has 13.5 million of them. Anything else goes the runtime's way below.
+    // has 13.5 million of them. Anything else is read by val() below, as any number in a text is.
     if (width == 2 && column1 >= 1 && column1 + 1 <= item.size()) {
         const char a = item[column1 - 1], b = item[column1];
         const bool da = a >= '0' && a <= '9', db = b >= '0' && b <= '9';
@@ -25,7 +25,7 @@ int fieldValue(std::string_view item, size_t column1, size_t width) {
         if (a == ' ' && db) return b - '0';
         if (da && b == ' ') return a - '0';
     }
-    // A value that indexes a table goes through the runtime's whole-number conversion (halves to even).
+    // A value that indexes a table is made whole with halves going to the even neighbour.
     const double v = val(mid(item, column1, width));
     return static_cast<int>(roundHalfEven(std::clamp(v, -1e6, 1e6)));
 }

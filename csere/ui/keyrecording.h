@@ -2,7 +2,7 @@
 // the cell editor, rows inserted and removed, a key file loaded, and the grid saved as a key file
 // with the last key file pointer. The main window opens it modally:
 //
-//     dz::csere::kenorogz w(this);
+//     dz::csere::KeyRecordingWindow w(this);
 //     w.exec();
 //
 // It hands nothing back: its results are the saved key file and the pointer "filenev.txt".

@@ -2,7 +2,7 @@
 // "kulcsp/vevud.inf"), ordered by game type or by number count; descriptions added and deleted;
 // "Kiválaszt" chooses one key. The main window opens it modally and reads the choice after:
 //
-//     dz::csere::gyari g(this);
+//     dz::csere::ShippedKeysWindow g(this);
 //     g.exec();
 //     if (g.chosen()) {
 //         Label6->setText(g.chosenLine());      // the whole description line

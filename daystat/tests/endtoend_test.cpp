@@ -73,7 +73,7 @@ struct RoadTest : ::testing::Test {
 TEST_F(RoadTest, CutCountListAndEvaluateOverThePartialDayFile) {
     folder.write("vevud.txt", history());
     dz::drawstat::MainWindow main;
-    dz::daystat::addValogatMenu(main);
+    dz::daystat::addCutMenu(main);
 
     // The last three draws: D1, D2, D3.
     seam::queueInput(QStringLiteral("3"));

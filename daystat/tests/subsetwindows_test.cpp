@@ -76,7 +76,7 @@ TEST_F(DaystatSubsetTest, MenuOpensTheReducedWindowsOverTheDatFilesOnly) {
     writeLines("utolso7.txt", {"20100506 001"});
     writeLines("legt7.dat", {"    2 - b", "    1 - a"});
     dz::drawstat::MainWindow main;
-    dz::daystat::addValogatMenu(main);
+    dz::daystat::addCutMenu(main);
     struct Expect {
         const char* item;
         QString caption;

@@ -46,7 +46,7 @@ struct DaystatWindowTest : ::testing::Test {
 
 TEST_F(DaystatWindowTest, MainWindowIsDrawstatsWithDaystatsMenuAndRules) {
     dz::drawstat::MainWindow w;
-    addValogatMenu(w);
+    addCutMenu(w);
     EXPECT_TRUE(w.windowTitle().endsWith(QString(40, ' ') + QStringLiteral("Vumo-Soft/2010")));
     const auto bar = w.menuBar()->actions();
     ASSERT_GE(bar.size(), 2);

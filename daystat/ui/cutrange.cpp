@@ -223,7 +223,7 @@ void huzassz_Click(QWidget* owner) {
     }
 }
 
-void addValogatMenu(QMainWindow& w) {
+void addCutMenu(QMainWindow& w) {
     auto* menu = new QMenu(QStringLiteral("Válogat"), &w);
     menu->setObjectName(QStringLiteral("valogatas"));
     QAction* tolig = menu->addAction(QStringLiteral("Tól: Ig:"));

@@ -60,7 +60,7 @@ private:
 void tolig_Click(QWidget* owner);
 // "Húzás szám": the last N draws into "vevud.dat".
 void huzassz_Click(QWidget* owner);
-// The "Válogat" menu, placed before "Start".
-void addValogatMenu(QMainWindow& w);
+// The "Válogat" menu of the two cuts, placed before "Start".
+void addCutMenu(QMainWindow& w);
 
 }  // namespace dz::daystat
