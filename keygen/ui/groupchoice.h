@@ -3,6 +3,7 @@
 // window back. Its state lives in the program's GroupChoice, so a hidden window keeps it.
 #pragma once
 #include "keygen/core/state.h"
+#include "keygen/ui/fileviewerwindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,8 +19,6 @@ class NumberGrid;
 }
 
 namespace dz::keygen::group {
-
-class FileViewerWindow;
 
 class GroupChoiceWindow : public QWidget {
     Q_OBJECT
@@ -65,18 +64,6 @@ private:
     QPointer<FileViewerWindow> seged_;
     bool centred_ = false;
     bool closingAll_ = false;
-};
-
-// The text file viewer `seged` ("Segít"): the input items of a file, one a line. "Vége" hides it
-// and keeps the lines; the close box unloads it.
-class FileViewerWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit FileViewerWindow(QWidget* parent = nullptr);
-    static QString caption();
-
-    void Command3D1_Click();  // "Betölt"
-    void Command3D2_Click();  // "Vége"
 };
 
 }  // namespace dz::keygen::group
