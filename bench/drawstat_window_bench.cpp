@@ -6,7 +6,7 @@
 #include "common/core/folder.h"
 #include "common/core/textfmt.h"
 #include "drawstat/core/state.h"
-#include "drawstat/ui/backtest.h"
+#include "drawstat/ui/backtestwindow.h"
 #include "drawstat/tests/support/drawstatsupport.h"
 #include "drawstat/ui/mainwindow.h"
 

@@ -4,7 +4,7 @@
 #include "common/core/folder.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/widgets.h"
-#include "keyedit/ui/editorwindow.h"
+#include "keyedit/ui/keyeditorwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // keyedit: the editor window `Form1`; several copies may run at once.
 #include "common/platform/services.h"
-#include "keyedit/ui/editorwindow.h"
+#include "keyedit/ui/keyeditorwindow.h"
 
 int main(int argc, char** argv) {
     dz::ui::ProgramStart start;

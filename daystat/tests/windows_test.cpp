@@ -5,7 +5,7 @@
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
 #include "common/tests/testutil.h"
-#include "drawstat/ui/backtest.h"
+#include "drawstat/ui/backtestwindow.h"
 #include "drawstat/ui/mainwindow.h"
 #include "daystat/ui/cutrange.h"
 

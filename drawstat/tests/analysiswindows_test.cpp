@@ -3,7 +3,7 @@
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
 #include "common/tests/testutil.h"
-#include "drawstat/ui/interval.h"
+#include "drawstat/ui/intervalwindow.h"
 #include "drawstat/ui/skipwindow.h"
 #include "drawstat/ui/mostfrequentwindow.h"
 #include "drawstat/ui/mainwindow.h"

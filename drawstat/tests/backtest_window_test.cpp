@@ -4,7 +4,7 @@
 #include "common/core/textfmt.h"
 #include "drawstat/tests/support/drawstatsupport.h"
 #include "common/tests/testutil.h"
-#include "drawstat/ui/backtest.h"
+#include "drawstat/ui/backtestwindow.h"
 #include "drawstat/ui/mainwindow.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "common/platform/widgets.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
-#include "keygen/ui/groupchoice.h"
+#include "keygen/ui/groupchoicewindow.h"
 #include "keygen/ui/mainwindow.h"
 
 #include <QAccessible>

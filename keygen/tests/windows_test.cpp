@@ -8,7 +8,7 @@
 #include "common/platform/widgets.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
-#include "keygen/ui/choicewindow.h"
+#include "keygen/ui/numberchoicewindow.h"
 #include "keygen/ui/mainwindow.h"
 
 #include <QCheckBox>

@@ -12,8 +12,8 @@
 #include "common/platform/jobgate.h"
 #include "common/platform/services.h"
 #include "common/platform/widgets.h"
-#include "keygen/ui/choicewindow.h"
-#include "keygen/ui/groupchoice.h"
+#include "keygen/ui/numberchoicewindow.h"
+#include "keygen/ui/groupchoicewindow.h"
 #include "keygen/ui/uihelp.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "common/tests/ownwrite.h"
-#include "ticketclip/ui/paramwindow.h"
+#include "ticketclip/ui/parameterwindow.h"
 
 #include <QDir>
 #include <QLineEdit>

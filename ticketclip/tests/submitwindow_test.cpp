@@ -6,7 +6,7 @@
 #include "common/tests/writerlessfifo.h"
 #include "common/tests/testutil.h"
 #include "ticketclip/ui/submitwindow.h"
-#include "ticketclip/ui/paramwindow.h"
+#include "ticketclip/ui/parameterwindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>

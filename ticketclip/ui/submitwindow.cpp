@@ -1,6 +1,6 @@
 #include "ticketclip/ui/submitwindow.h"
 #include "common/core/suite.h"
-#include "ticketclip/ui/paramwindow.h"
+#include "ticketclip/ui/parameterwindow.h"
 
 #include "common/core/draws.h"
 #include "common/core/folder.h"

@@ -1,4 +1,4 @@
-#include "drawstat/ui/backtest.h"
+#include "drawstat/ui/backtestwindow.h"
 
 #include "common/core/suite.h"
 #include "drawstat/core/backtest.h"

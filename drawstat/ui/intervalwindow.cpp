@@ -1,4 +1,4 @@
-#include "drawstat/ui/interval.h"
+#include "drawstat/ui/intervalwindow.h"
 
 #include "drawstat/core/intervals.h"
 #include "drawstat/core/state.h"

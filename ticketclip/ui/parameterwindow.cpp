@@ -1,4 +1,4 @@
-#include "ticketclip/ui/paramwindow.h"
+#include "ticketclip/ui/parameterwindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"

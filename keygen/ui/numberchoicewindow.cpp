@@ -1,4 +1,4 @@
-#include "keygen/ui/choicewindow.h"
+#include "keygen/ui/numberchoicewindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"

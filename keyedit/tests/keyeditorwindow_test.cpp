@@ -3,7 +3,7 @@
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
 #include "common/tests/writerlessfifo.h"
-#include "keyedit/ui/editorwindow.h"
+#include "keyedit/ui/keyeditorwindow.h"
 
 #include <QDir>
 #include <QFontMetrics>

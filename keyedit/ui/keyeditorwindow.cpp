@@ -1,4 +1,4 @@
-#include "keyedit/ui/editorwindow.h"
+#include "keyedit/ui/keyeditorwindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"

@@ -1,4 +1,4 @@
-#include "keygen/ui/groupchoice.h"
+#include "keygen/ui/groupchoicewindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/draws.h"
