@@ -35,6 +35,34 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QModelIndexList LinesModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                  Qt::MatchFlags flags) const {
+    if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || !start.isValid() ||
+        start.model() != this || hits == 0)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    const Qt::CaseSensitivity cs = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QModelIndexList found;
+    // What the view shows of a line ends at the limit: no longer text starts it.
+    if (text.size() > qsizetype(kLineTextLimit)) return found;
+    auto find = [&](int from, int to) {
+        if (source_) return source_->findPrefix(text, from, to, cs);
+        for (int i = from; i < to; ++i)
+            if (lines_[i].startsWith(text, cs)) return i;
+        return -1;
+    };
+    // From the start line to the end, then from the top to it.
+    const std::pair<int, int> parts[] = {{start.row(), count()}, {0, flags.testFlag(Qt::MatchWrap) ? start.row() : 0}};
+    for (auto [from, to] : parts)
+        while (from < to && (hits < 0 || found.size() < hits)) {
+            const int at = find(from, to);
+            if (at < 0) break;
+            found << createIndex(at, 0);
+            from = at + 1;
+        }
+    return found;
+}
+
 QString LinesModel::line(int row) const {
     if (row < 0 || row >= count()) return {};
     return source_ ? source_->line(row) : lines_[row];

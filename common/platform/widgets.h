@@ -31,6 +31,11 @@ public:
         return row >= 0 && column == 0 && !parent.isValid() && row < count() ? createIndex(row, 0) : QModelIndex();
     }
     QVariant data(const QModelIndex& index, int role) const override;
+    // A view's keyboard search (the lines that start with the typed text, from a line on and round
+    // to it) is answered by the source, which need not make every line for it; any other match is
+    // the base class's.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
     int count() const { return source_ ? source_->count() : int(lines_.size()); }
     QString line(int row) const;
     // Every line, made for the caller when the lines come from a source (the model stays as it is).

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -470,6 +471,12 @@ public:
         ++asked;
         return QStringLiteral("%1 sor").arg(i);
     }
+    // Every line begins with its number: a text that does not begin with a digit starts none.
+    int findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const override {
+        ++asked;
+        if (!prefix.isEmpty() && !prefix[0].isDigit()) return -1;
+        return LineSource::findPrefix(prefix, from, to, cs);
+    }
     mutable long long asked = 0;
 
 private:
@@ -478,8 +485,8 @@ private:
 }  // namespace
 
 // A million lines cost the list what it shows, not what it holds: filled while shown, clicked,
-// paged, scrolled to the end, resized and shift-clicked there, it asks its source a few thousand
-// questions, not one a line.
+// paged, searched by a typed letter, scrolled to the end, resized and shift-clicked there, it asks
+// its source a few thousand questions, not one a line.
 TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     constexpr int kLines = 1'000'000;
     auto src = std::make_shared<CountingLines>(kLines);
@@ -502,7 +509,11 @@ TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     EXPECT_EQ(list.listIndex(), 3);
     QTest::keyClick(&list, Qt::Key_PageDown);
     step("paged");
-    EXPECT_GT(list.currentIndex().row(), 3);
+    const int paged = list.currentIndex().row();
+    EXPECT_GT(paged, 3);
+    QTest::keyClick(&list, Qt::Key_K, {}, -1);
+    step("typed a letter");
+    EXPECT_EQ(list.currentIndex().row(), paged) << "no line starts with a letter";
     list.scrollToBottom();
     step("at the end");
     list.resize(260, 150);
@@ -516,6 +527,69 @@ TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     EXPECT_FALSE(sel->isSelected(list.model()->index(kLines - 1, 0)));
     EXPECT_EQ(list.currentIndex().row(), kLines - 2);
     EXPECT_LT(src->asked, 5000) << steps.join(QStringLiteral(", ")).toStdString();
+}
+
+// Typed text moves the current line as in a QListView over Qt's own model: to the next line that
+// starts with it (case aside), a key repeated going on to the next such line, keys typed within the
+// key search interval making one text, round past the end, and nowhere when no line starts with
+// it. The box answers from its strings and from a source alike.
+TEST(Widgets, TypedTextFindsTheLineAsAListViewDoes) {
+    const QStringList lines{QStringLiteral("alma"),    QStringLiteral("Alföld"),  QStringLiteral("barack"),
+                            QStringLiteral("bab"),     QStringLiteral("2010 05"), QStringLiteral("2010 06 12"),
+                            QStringLiteral("2011"),    QStringLiteral("őz"),      QStringLiteral("körte"),
+                            QStringLiteral("Ősz"),     QStringLiteral("alma"),    QStringLiteral(" 7")};
+    QWidget window;
+    auto* strings = new ListBox(&window);
+    auto* sourced = new ListBox(&window);
+    strings->setItems(lines);
+    sourced->setSource(std::make_shared<StringLines>(lines));
+    QStringListModel qtLines(lines);
+    auto* ref = new QListView(&window);
+    ref->setModel(&qtLines);
+    ref->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const std::array<QAbstractItemView*, 3> views{strings, sourced, ref};
+    for (int i = 0; i < 3; ++i) views[size_t(i)]->setGeometry(10 + 210 * i, 10, 200, 120);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    struct Step {
+        const char* keys;
+        bool goesOn;  // typed within the interval of the key before
+    };
+    const Step steps[] = {
+        {"a", false}, {"a", false}, {"a", false},     {"l", true},  {"f", true},  {"z", false},    {"b", false},
+        {"a", true},  {"b", true},  {"b", false},     {"b", true},  {"ő", false}, {"Ő", false},    {"2", false},
+        {"0", true},  {"10 06", true}, {"2", false},  {"2", false}, {"2", false}, {"2011", false},  {" ", false},
+        {"K", false}, {"ALM", false},  {"q", false},  {"alma", false}, {"alma", false},
+    };
+    const int interval = QApplication::keyboardInputInterval();
+    QStringList trail;
+    for (const Step& st : steps) {
+        const QString keys = QString::fromUtf8(st.keys);
+        for (QAbstractItemView* v : views) {
+            v->setFocus();
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                // A new text starts once the interval has passed since the key before.
+                const bool goesOn = st.goesOn || i > 0;
+                QApplication::setKeyboardInputInterval(goesOn ? 1'000'000 : 0);
+                if (!goesOn) QTest::qSleep(2);
+                const QChar c = keys[i];
+                QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()),
+                                Qt::NoModifier, QString(c));
+                QApplication::sendEvent(v, &press);
+            }
+        }
+        const QString step = QStringLiteral("after \"%1\"%2").arg(keys, st.goesOn ? QStringLiteral(" typed on") : QString());
+        for (ListBox* box : {strings, sourced}) {
+            EXPECT_EQ(box->currentIndex().row(), ref->currentIndex().row()) << step.toStdString();
+            EXPECT_EQ(box->listIndex(), ref->currentIndex().row()) << step.toStdString();
+        }
+        trail << QString::number(ref->currentIndex().row());
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    // The steps move the line about, including round past the end and not at all.
+    EXPECT_EQ(trail.join(QLatin1Char(' ')), QStringLiteral("1 10 0 0 1 1 2 2 3 2 2 7 9 4 4 5 6 4 5 6 11 8 10 10 0 10"))
+        << "the list view's lines";
 }
 
 namespace {
