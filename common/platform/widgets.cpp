@@ -119,7 +119,8 @@ void LinesModel::removeLine(int row) {
 
 ListBox::ListBox(QWidget* parent, bool sorted) : QListView(parent), model_(new LinesModel(this)), sorted_(sorted) {
     setModel(model_);
-    setUniformItemSizes(true);
+    QListView::setUniformItemSizes(true);
+    QAbstractItemView::setVerticalScrollMode(ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { emit itemClicked(i.row()); });

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QVersionNumber>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -681,8 +682,19 @@ void wheel(QAbstractItemView* v, int notches) {
 
 // The list box places, scrolls, selects, moves and draws its lines as a QListView with uniform
 // item sizes does: after each step of each case the two views agree in their scroll bars, lines'
-// places, hit tests, current line, selection and pixels.
+// places, hit tests, current line, selection and pixels. The box reproduces one Qt's QListView:
+// under another the test fails, saying what to derive again (the comparison still runs).
 TEST(Widgets, ListBoxBehavesAsTheListViewItStandsFor) {
+    const QVersionNumber box(ListBox::kQtVersion >> 16, ListBox::kQtVersion >> 8 & 0xff),
+        compiled(QT_VERSION_MAJOR, QT_VERSION_MINOR), running = QVersionNumber::fromString(QLatin1String(qVersion()));
+    for (const auto& [what, qt] : {std::pair{"built against", compiled}, std::pair{"running", running}})
+        EXPECT_TRUE(qt.majorVersion() == box.majorVersion() && qt.minorVersion() == box.minorVersion())
+            << "ListBox reproduces the QListView of Qt " << box.toString().toStdString() << ", this test is " << what
+            << " Qt " << qt.toString().toStdString()
+            << ": derive again from this Qt's QListView (list mode, uniform item sizes, scrolling by items) its row size "
+               "(the last line's size hint), scroll bars (updateGeometries), scrollTo, indexAt and visualRect, PageUp and "
+               "PageDown (moveCursor), the selection of a dragged or shift-clicked rect (setSelection) and the painting of "
+               "the lines (paintEvent), then set ListBox::kQtVersion";
     QStringList many;
     for (int i = 0; i < 200; ++i) many << QStringLiteral("%1 sor").arg(i, 4);
     QStringList wideLast = many.mid(0, 30);
@@ -793,6 +805,23 @@ TEST(Widgets, ListBoxBehavesAsTheListViewItStandsFor) {
         }
     }
 }
+
+// None of QListView's setters that act through its layout can be called on a list box, which does
+// not run that layout; nor can it be derived from.
+template <class L>
+constexpr int layoutSettersTaken =
+    int(requires(L& l) { l.setViewMode(QListView::IconMode); }) + int(requires(L& l) { l.setFlow(QListView::LeftToRight); }) +
+    int(requires(L& l) { l.setWrapping(true); }) + int(requires(L& l) { l.setMovement(QListView::Free); }) +
+    int(requires(L& l) { l.setResizeMode(QListView::Adjust); }) + int(requires(L& l) { l.setLayoutMode(QListView::Batched); }) +
+    int(requires(L& l) { l.setBatchSize(10); }) + int(requires(L& l) { l.setSpacing(2); }) +
+    int(requires(L& l) { l.setGridSize(QSize(9, 9)); }) + int(requires(L& l) { l.setItemAlignment(Qt::AlignRight); }) +
+    int(requires(L& l) { l.setUniformItemSizes(false); }) + int(requires(L& l) { l.setWordWrap(true); }) +
+    int(requires(L& l) { l.setRowHidden(1, true); }) + int(requires(L& l) { l.setSelectionRectVisible(true); }) +
+    int(requires(L& l) { l.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); }) +
+    int(requires(L& l) { l.setRootIndex(QModelIndex()); });
+static_assert(layoutSettersTaken<QListView> == 16);
+static_assert(layoutSettersTaken<ListBox> == 0);
+static_assert(std::is_final_v<ListBox>);
 
 // Clicks on a line are signalled with its row; to assistive technology the box is a list whose
 // children are its lines.
