@@ -123,7 +123,10 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListView(parent), model_(new L
     QAbstractItemView::setVerticalScrollMode(ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { emit itemClicked(i.row()); });
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
+        chosen_ = true;
+        emit itemClicked(i.row());
+    });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& i) { emit itemDoubleClicked(i.row()); });
 }
 
@@ -169,11 +172,18 @@ int ListBox::listIndex() const {
 }
 
 void ListBox::setListIndex(int i) {
-    if (i < 0 || i >= count()) {
+    chosen_ = false;
+    if (i < 0 || i >= count())
         clearSelection();
-        return;
-    }
-    setCurrentIndex(model_->index(i));
+    else
+        setCurrentIndex(model_->index(i));
+    settle();
+}
+
+void ListBox::settle() {
+    if (!chosen_) return;
+    chosen_ = false;
+    emit selectionMade();
 }
 
 void ListBox::setTopIndex(int i) {
@@ -187,16 +197,24 @@ int ListBox::topIndex() const {
     return i.isValid() ? i.row() : 0;
 }
 
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    chosen_ = false;
+    QListView::mousePressEvent(e);
+}
+
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     // A click inside a selected block narrows the selection only on release, here.
     QListView::mouseReleaseEvent(e);
+    settle();
     emit mouseReleased();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
+    chosen_ = false;
     const QString t = e->text();
     if (!t.isEmpty()) emit keyTyped(t[0].unicode());
     QListView::keyPressEvent(e);
+    settle();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
@@ -520,6 +538,7 @@ void ListBox::paintEvent(QPaintEvent* e) {
 }
 
 void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    chosen_ = true;
     QAbstractItemView::currentChanged(current, previous);
     // As QListView tells assistive technology, the line being its row.
     if (QAccessible::isActive() && current.isValid()) {
@@ -530,6 +549,7 @@ void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& prev
 }
 
 void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    chosen_ = true;
     if (QAccessible::isActive()) {
         // The first line of each, without listing every line of a range.
         const std::pair<const QItemSelection*, QAccessible::Event> changes[] = {{&selected, QAccessible::SelectionAdd},

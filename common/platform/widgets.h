@@ -134,6 +134,12 @@ public:
 signals:
     void itemClicked(int index);
     void itemDoubleClicked(int index);
+    // The user chose: a click, a drag, a shift- or ctrl-click or a key moved the current line or
+    // changed the selection (a click on a line counts even when it changes neither), or
+    // setListIndex did. Signalled once the list has settled both, when the gesture ends (the mouse
+    // button let go, the key handled), so a handler reads the current line and the selection as
+    // the gesture left them; a drag changes the selection before it moves the current line.
+    void selectionMade();
     // A typed character (its code), before the list handles the key itself.
     void keyTyped(int charCode);
     // A mouse button let go over the list, after the list has settled its selection for it.
@@ -141,6 +147,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool viewportEvent(QEvent* e) override;
@@ -181,11 +188,14 @@ private:
     void placeViewport() { setViewportMargins(viewportMargins()); }
     // The line under the pointer, painted as hovered (where Qt sets its own).
     void hoverAt(const QPoint& p) { hover_ = indexAt(p); }
+    // Signals a choice the gesture that ends here made.
+    void settle();
 
     LinesModel* model_;
     bool sorted_;
     mutable QSize rowSize_;
     QPersistentModelIndex hover_;
+    bool chosen_ = false;  // the gesture under way has made a choice
 };
 
 // Two arrows that step the box beside them; the owner does the stepping in its handlers.

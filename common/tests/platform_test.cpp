@@ -855,6 +855,63 @@ TEST(Widgets, ListBoxSignalsItsLinesAndIsAListToAssistiveTechnology) {
     }
 }
 
+// A choice is signalled once a gesture that made it ends, with the current line and the selection
+// as it left them: a drag ends on the line it selects; a click on the chosen line still counts.
+// Changes made by code other than setListIndex, and gestures that change nothing, are not choices.
+TEST(Widgets, ListBoxSignalsAChoiceWhenTheGestureEnds) {
+    for (const auto mode : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
+        ListBox list;
+        list.setSelectionMode(mode);
+        QStringList lines;
+        for (int i = 0; i < 20; ++i) lines << QStringLiteral("sor %1").arg(i);
+        list.setItems(lines);
+        list.resize(200, 200);
+        list.show();
+        list.setFocus();
+        QApplication::processEvents();
+        QStringList seen;  // the current line and the selected lines at each signal
+        QObject::connect(&list, &ListBox::selectionMade, &list, [&] {
+            QStringList rows;
+            for (const QModelIndex& i : list.selectionModel()->selectedRows()) rows << QString::number(i.row());
+            rows.sort();
+            seen << QStringLiteral("%1:%2").arg(list.currentIndex().row()).arg(rows.join(QLatin1Char(',')));
+        });
+        QWidget* view = list.viewport();
+        auto at = [&](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+        const bool single = mode == QAbstractItemView::SingleSelection;
+        struct Step {
+            const char* what;
+            std::function<void()> gesture;
+            QString singleSeen, extendedSeen;  // "" for no signal
+        };
+        const Step steps[] = {
+            {"a drag from line 1 to line 5", [&] {
+                 QTest::mousePress(view, Qt::LeftButton, {}, at(1));
+                 for (int r = 2; r <= 5; ++r) QTest::mouseMove(view, at(r));
+                 QTest::mouseRelease(view, Qt::LeftButton, {}, at(5));
+             }, QStringLiteral("5:5"), QStringLiteral("5:1,2,3,4,5")},
+            {"a click on line 5", [&] { QTest::mouseClick(view, Qt::LeftButton, {}, at(5)); }, QStringLiteral("5:5"),
+             QStringLiteral("5:5")},
+            {"Down", [&] { QTest::keyClick(&list, Qt::Key_Down); }, QStringLiteral("6:6"), QStringLiteral("6:6")},
+            {"a shift-click on line 8", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(8)); },
+             QStringLiteral("8:8"), QStringLiteral("8:6,7,8")},
+            {"setListIndex(2)", [&] { list.setListIndex(2); }, QStringLiteral("2:2"), QStringLiteral("2:2")},
+            {"a key that moves nothing", [&] { QTest::keyClick(&list, Qt::Key_Left); }, QString(), QString()},
+            {"lines selected and cleared by code", [&] {
+                 list.setCurrentIndex(list.model()->index(9, 0));
+                 list.clearSelection();
+             }, QString(), QString()},
+            {"refilled", [&] { list.setItems(lines); }, QString(), QString()},
+        };
+        for (const Step& st : steps) {
+            seen.clear();
+            st.gesture();
+            const QString want = single ? st.singleSeen : st.extendedSeen;
+            EXPECT_EQ(seen, want.isEmpty() ? QStringList() : QStringList{want}) << st.what << (single ? "" : ", extended");
+        }
+    }
+}
+
 TEST(Widgets, SpinButtonSignalsItsArrows) {
     SpinButton spin;
     QSignalSpy up(&spin, &SpinButton::spinUp), down(&spin, &SpinButton::spinDown);
