@@ -1,5 +1,7 @@
 #include "common/core/linesource.h"
 
+#include <algorithm>
+
 namespace dz {
 
 QStringList allLines(const LineSource& s) {
@@ -7,6 +9,12 @@ QStringList allLines(const LineSource& s) {
     out.reserve(s.count());
     for (int i = 0; i < s.count(); ++i) out.append(s.line(i));
     return out;
+}
+
+int LineSource::findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const {
+    for (int i = std::max(from, 0); i < std::min(to, count()); ++i)
+        if (line(i).startsWith(prefix, cs)) return i;
+    return -1;
 }
 
 }  // namespace dz

@@ -16,6 +16,10 @@ public:
     virtual ~LineSource() = default;
     virtual int count() const = 0;
     virtual QString line(int i) const = 0;
+    // The first line of from..to-1 that starts with prefix (as QString::startsWith compares), -1
+    // when none does. This one reads every line in turn; a source that knows how its lines begin
+    // answers without making them.
+    virtual int findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const;
 };
 
 // Every line of a source, in order (for an export or a save: the lines are built here, once).

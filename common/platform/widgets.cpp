@@ -35,6 +35,34 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QModelIndexList LinesModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                  Qt::MatchFlags flags) const {
+    if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || !start.isValid() ||
+        start.model() != this || hits == 0)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    const Qt::CaseSensitivity cs = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QModelIndexList found;
+    // What the view shows of a line ends at the limit: no longer text starts it.
+    if (text.size() > qsizetype(kLineTextLimit)) return found;
+    auto find = [&](int from, int to) {
+        if (source_) return source_->findPrefix(text, from, to, cs);
+        for (int i = from; i < to; ++i)
+            if (lines_[i].startsWith(text, cs)) return i;
+        return -1;
+    };
+    // From the start line to the end, then from the top to it.
+    const std::pair<int, int> parts[] = {{start.row(), count()}, {0, flags.testFlag(Qt::MatchWrap) ? start.row() : 0}};
+    for (auto [from, to] : parts)
+        while (from < to && (hits < 0 || found.size() < hits)) {
+            const int at = find(from, to);
+            if (at < 0) break;
+            found << createIndex(at, 0);
+            from = at + 1;
+        }
+    return found;
+}
+
 QString LinesModel::line(int row) const {
     if (row < 0 || row >= count()) return {};
     return source_ ? source_->line(row) : lines_[row];
@@ -91,10 +119,14 @@ void LinesModel::removeLine(int row) {
 
 ListBox::ListBox(QWidget* parent, bool sorted) : QListView(parent), model_(new LinesModel(this)), sorted_(sorted) {
     setModel(model_);
-    setUniformItemSizes(true);
+    QListView::setUniformItemSizes(true);
+    QAbstractItemView::setVerticalScrollMode(ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) { emit itemClicked(i.row()); });
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
+        chosen_ = true;
+        emit itemClicked(i.row());
+    });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& i) { emit itemDoubleClicked(i.row()); });
 }
 
@@ -140,11 +172,18 @@ int ListBox::listIndex() const {
 }
 
 void ListBox::setListIndex(int i) {
-    if (i < 0 || i >= count()) {
+    chosen_ = false;
+    if (i < 0 || i >= count())
         clearSelection();
-        return;
-    }
-    setCurrentIndex(model_->index(i));
+    else
+        setCurrentIndex(model_->index(i));
+    settle();
+}
+
+void ListBox::settle() {
+    if (!chosen_) return;
+    chosen_ = false;
+    emit selectionMade();
 }
 
 void ListBox::setTopIndex(int i) {
@@ -158,16 +197,24 @@ int ListBox::topIndex() const {
     return i.isValid() ? i.row() : 0;
 }
 
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    chosen_ = false;
+    QListView::mousePressEvent(e);
+}
+
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     // A click inside a selected block narrows the selection only on release, here.
     QListView::mouseReleaseEvent(e);
+    settle();
     emit mouseReleased();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
+    chosen_ = false;
     const QString t = e->text();
     if (!t.isEmpty()) emit keyTyped(t[0].unicode());
     QListView::keyPressEvent(e);
+    settle();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
@@ -491,6 +538,7 @@ void ListBox::paintEvent(QPaintEvent* e) {
 }
 
 void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    chosen_ = true;
     QAbstractItemView::currentChanged(current, previous);
     // As QListView tells assistive technology, the line being its row.
     if (QAccessible::isActive() && current.isValid()) {
@@ -501,6 +549,7 @@ void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& prev
 }
 
 void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    chosen_ = true;
     if (QAccessible::isActive()) {
         // The first line of each, without listing every line of a range.
         const std::pair<const QItemSelection*, QAccessible::Event> changes[] = {{&selected, QAccessible::SelectionAdd},

@@ -25,12 +25,17 @@ class LinesModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count(); }
-    // A view lays out a list by asking for the index of every line, twice a line: answered here
-    // without the base class's calls back into rowCount and columnCount.
+    // Asked for whenever a line is painted, hit, selected, searched or read by assistive technology:
+    // answered here without the base class's calls back into rowCount and columnCount.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
         return row >= 0 && column == 0 && !parent.isValid() && row < count() ? createIndex(row, 0) : QModelIndex();
     }
     QVariant data(const QModelIndex& index, int role) const override;
+    // A view's keyboard search (the lines that start with the typed text, from a line on and round
+    // to it) is answered by the source, which need not make every line for it; any other match is
+    // the base class's.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
     int count() const { return source_ ? source_->count() : int(lines_.size()); }
     QString line(int row) const;
     // Every line, made for the caller when the lines come from a source (the model stays as it is).
@@ -56,11 +61,42 @@ private:
 // and typed keys. Every line is as high as the last one's size hint (QListView's uniform item
 // size), so a line's place is found by arithmetic: the overrides below stand in for QListView's own
 // layout, which visits every line, and keep what it shows, scrolling by lines.
-class ListBox : public QListView {
+//
+// It stays a QListView so that assistive technology sees what it is: a list, whose children are its
+// lines, with their texts and places (Qt's accessible list over a QListView). QListView's own layout
+// never runs: the overrides call QAbstractItemView's past QListView's, and reproduce what the
+// QListView of Qt 6.4 (kQtVersion) does in list mode, top to bottom, unwrapped, with uniform item
+// sizes and scrolling by items: the row size, the scroll bars, scrolling to a line, the lines at a
+// point, PageUp and PageDown, the selection a dragged or shift-clicked rect makes, and the painting
+// of the lines in their states. Another Qt may do any of these otherwise: the test that compares the
+// box with a QListView says so and what to derive again. QListView's setters that act through its
+// layout would change nothing here and cannot be called (a property written by name still reaches
+// QListView's and changes nothing the box shows).
+class ListBox final : public QListView {
     Q_OBJECT
 public:
+    // The Qt whose QListView the box reproduces (major and minor version).
+    static constexpr int kQtVersion = QT_VERSION_CHECK(6, 4, 0);
+
     explicit ListBox(QWidget* parent = nullptr, bool sorted = false);
     bool sorted() const { return sorted_; }
+
+    // Lines in one column, top to bottom, unwrapped, all of one size, none hidden, scrolled by lines.
+    void setViewMode(ViewMode) = delete;
+    void setFlow(Flow) = delete;
+    void setWrapping(bool) = delete;
+    void setMovement(Movement) = delete;
+    void setResizeMode(ResizeMode) = delete;
+    void setLayoutMode(LayoutMode) = delete;
+    void setBatchSize(int) = delete;
+    void setSpacing(int) = delete;
+    void setGridSize(const QSize&) = delete;
+    void setItemAlignment(Qt::Alignment) = delete;
+    void setUniformItemSizes(bool) = delete;
+    void setWordWrap(bool) = delete;
+    void setRowHidden(int, bool) = delete;
+    void setSelectionRectVisible(bool) = delete;
+    void setVerticalScrollMode(ScrollMode) = delete;
 
     int count() const { return model_->count(); }
     QString item(int i) const { return model_->line(i); }
@@ -98,6 +134,12 @@ public:
 signals:
     void itemClicked(int index);
     void itemDoubleClicked(int index);
+    // The user chose: a click, a drag, a shift- or ctrl-click or a key moved the current line or
+    // changed the selection (a click on a line counts even when it changes neither), or
+    // setListIndex did. Signalled once the list has settled both, when the gesture ends (the mouse
+    // button let go, the key handled), so a handler reads the current line and the selection as
+    // the gesture left them; a drag changes the selection before it moves the current line.
+    void selectionMade();
     // A typed character (its code), before the list handles the key itself.
     void keyTyped(int charCode);
     // A mouse button let go over the list, after the list has settled its selection for it.
@@ -105,6 +147,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool viewportEvent(QEvent* e) override;
@@ -124,6 +167,8 @@ protected:
     void horizontalScrollbarValueChanged(int value) override;
 
 private:
+    // A flat list: its root is the model's.
+    using QListView::setRootIndex;
     // Rows first..last (none when first > last).
     struct Rows {
         int first, last;
@@ -143,11 +188,14 @@ private:
     void placeViewport() { setViewportMargins(viewportMargins()); }
     // The line under the pointer, painted as hovered (where Qt sets its own).
     void hoverAt(const QPoint& p) { hover_ = indexAt(p); }
+    // Signals a choice the gesture that ends here made.
+    void settle();
 
     LinesModel* model_;
     bool sorted_;
     mutable QSize rowSize_;
     QPersistentModelIndex hover_;
+    bool chosen_ = false;  // the gesture under way has made a choice
 };
 
 // Two arrows that step the box beside them; the owner does the stepping in its handlers.

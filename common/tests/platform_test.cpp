@@ -23,12 +23,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QVersionNumber>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -470,6 +472,12 @@ public:
         ++asked;
         return QStringLiteral("%1 sor").arg(i);
     }
+    // Every line begins with its number: a text that does not begin with a digit starts none.
+    int findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const override {
+        ++asked;
+        if (!prefix.isEmpty() && !prefix[0].isDigit()) return -1;
+        return LineSource::findPrefix(prefix, from, to, cs);
+    }
     mutable long long asked = 0;
 
 private:
@@ -478,8 +486,8 @@ private:
 }  // namespace
 
 // A million lines cost the list what it shows, not what it holds: filled while shown, clicked,
-// paged, scrolled to the end, resized and shift-clicked there, it asks its source a few thousand
-// questions, not one a line.
+// paged, searched by a typed letter, scrolled to the end, resized and shift-clicked there, it asks
+// its source a few thousand questions, not one a line.
 TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     constexpr int kLines = 1'000'000;
     auto src = std::make_shared<CountingLines>(kLines);
@@ -502,7 +510,11 @@ TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     EXPECT_EQ(list.listIndex(), 3);
     QTest::keyClick(&list, Qt::Key_PageDown);
     step("paged");
-    EXPECT_GT(list.currentIndex().row(), 3);
+    const int paged = list.currentIndex().row();
+    EXPECT_GT(paged, 3);
+    QTest::keyClick(&list, Qt::Key_K, {}, -1);
+    step("typed a letter");
+    EXPECT_EQ(list.currentIndex().row(), paged) << "no line starts with a letter";
     list.scrollToBottom();
     step("at the end");
     list.resize(260, 150);
@@ -516,6 +528,69 @@ TEST(Widgets, AMillionLinesCostWhatTheListShows) {
     EXPECT_FALSE(sel->isSelected(list.model()->index(kLines - 1, 0)));
     EXPECT_EQ(list.currentIndex().row(), kLines - 2);
     EXPECT_LT(src->asked, 5000) << steps.join(QStringLiteral(", ")).toStdString();
+}
+
+// Typed text moves the current line as in a QListView over Qt's own model: to the next line that
+// starts with it (case aside), a key repeated going on to the next such line, keys typed within the
+// key search interval making one text, round past the end, and nowhere when no line starts with
+// it. The box answers from its strings and from a source alike.
+TEST(Widgets, TypedTextFindsTheLineAsAListViewDoes) {
+    const QStringList lines{QStringLiteral("alma"),    QStringLiteral("Alföld"),  QStringLiteral("barack"),
+                            QStringLiteral("bab"),     QStringLiteral("2010 05"), QStringLiteral("2010 06 12"),
+                            QStringLiteral("2011"),    QStringLiteral("őz"),      QStringLiteral("körte"),
+                            QStringLiteral("Ősz"),     QStringLiteral("alma"),    QStringLiteral(" 7")};
+    QWidget window;
+    auto* strings = new ListBox(&window);
+    auto* sourced = new ListBox(&window);
+    strings->setItems(lines);
+    sourced->setSource(std::make_shared<StringLines>(lines));
+    QStringListModel qtLines(lines);
+    auto* ref = new QListView(&window);
+    ref->setModel(&qtLines);
+    ref->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const std::array<QAbstractItemView*, 3> views{strings, sourced, ref};
+    for (int i = 0; i < 3; ++i) views[size_t(i)]->setGeometry(10 + 210 * i, 10, 200, 120);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    struct Step {
+        const char* keys;
+        bool goesOn;  // typed within the interval of the key before
+    };
+    const Step steps[] = {
+        {"a", false}, {"a", false}, {"a", false},     {"l", true},  {"f", true},  {"z", false},    {"b", false},
+        {"a", true},  {"b", true},  {"b", false},     {"b", true},  {"ő", false}, {"Ő", false},    {"2", false},
+        {"0", true},  {"10 06", true}, {"2", false},  {"2", false}, {"2", false}, {"2011", false},  {" ", false},
+        {"K", false}, {"ALM", false},  {"q", false},  {"alma", false}, {"alma", false},
+    };
+    const int interval = QApplication::keyboardInputInterval();
+    QStringList trail;
+    for (const Step& st : steps) {
+        const QString keys = QString::fromUtf8(st.keys);
+        for (QAbstractItemView* v : views) {
+            v->setFocus();
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                // A new text starts once the interval has passed since the key before.
+                const bool goesOn = st.goesOn || i > 0;
+                QApplication::setKeyboardInputInterval(goesOn ? 1'000'000 : 0);
+                if (!goesOn) QTest::qSleep(2);
+                const QChar c = keys[i];
+                QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()),
+                                Qt::NoModifier, QString(c));
+                QApplication::sendEvent(v, &press);
+            }
+        }
+        const QString step = QStringLiteral("after \"%1\"%2").arg(keys, st.goesOn ? QStringLiteral(" typed on") : QString());
+        for (ListBox* box : {strings, sourced}) {
+            EXPECT_EQ(box->currentIndex().row(), ref->currentIndex().row()) << step.toStdString();
+            EXPECT_EQ(box->listIndex(), ref->currentIndex().row()) << step.toStdString();
+        }
+        trail << QString::number(ref->currentIndex().row());
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    // The steps move the line about, including round past the end and not at all.
+    EXPECT_EQ(trail.join(QLatin1Char(' ')), QStringLiteral("1 10 0 0 1 1 2 2 3 2 2 7 9 4 4 5 6 4 5 6 11 8 10 10 0 10"))
+        << "the list view's lines";
 }
 
 namespace {
@@ -607,8 +682,19 @@ void wheel(QAbstractItemView* v, int notches) {
 
 // The list box places, scrolls, selects, moves and draws its lines as a QListView with uniform
 // item sizes does: after each step of each case the two views agree in their scroll bars, lines'
-// places, hit tests, current line, selection and pixels.
+// places, hit tests, current line, selection and pixels. The box reproduces one Qt's QListView:
+// under another the test fails, saying what to derive again (the comparison still runs).
 TEST(Widgets, ListBoxBehavesAsTheListViewItStandsFor) {
+    const QVersionNumber box(ListBox::kQtVersion >> 16, ListBox::kQtVersion >> 8 & 0xff),
+        compiled(QT_VERSION_MAJOR, QT_VERSION_MINOR), running = QVersionNumber::fromString(QLatin1String(qVersion()));
+    for (const auto& [what, qt] : {std::pair{"built against", compiled}, std::pair{"running", running}})
+        EXPECT_TRUE(qt.majorVersion() == box.majorVersion() && qt.minorVersion() == box.minorVersion())
+            << "ListBox reproduces the QListView of Qt " << box.toString().toStdString() << ", this test is " << what
+            << " Qt " << qt.toString().toStdString()
+            << ": derive again from this Qt's QListView (list mode, uniform item sizes, scrolling by items) its row size "
+               "(the last line's size hint), scroll bars (updateGeometries), scrollTo, indexAt and visualRect, PageUp and "
+               "PageDown (moveCursor), the selection of a dragged or shift-clicked rect (setSelection) and the painting of "
+               "the lines (paintEvent), then set ListBox::kQtVersion";
     QStringList many;
     for (int i = 0; i < 200; ++i) many << QStringLiteral("%1 sor").arg(i, 4);
     QStringList wideLast = many.mid(0, 30);
@@ -720,6 +806,23 @@ TEST(Widgets, ListBoxBehavesAsTheListViewItStandsFor) {
     }
 }
 
+// None of QListView's setters that act through its layout can be called on a list box, which does
+// not run that layout; nor can it be derived from.
+template <class L>
+constexpr int layoutSettersTaken =
+    int(requires(L& l) { l.setViewMode(QListView::IconMode); }) + int(requires(L& l) { l.setFlow(QListView::LeftToRight); }) +
+    int(requires(L& l) { l.setWrapping(true); }) + int(requires(L& l) { l.setMovement(QListView::Free); }) +
+    int(requires(L& l) { l.setResizeMode(QListView::Adjust); }) + int(requires(L& l) { l.setLayoutMode(QListView::Batched); }) +
+    int(requires(L& l) { l.setBatchSize(10); }) + int(requires(L& l) { l.setSpacing(2); }) +
+    int(requires(L& l) { l.setGridSize(QSize(9, 9)); }) + int(requires(L& l) { l.setItemAlignment(Qt::AlignRight); }) +
+    int(requires(L& l) { l.setUniformItemSizes(false); }) + int(requires(L& l) { l.setWordWrap(true); }) +
+    int(requires(L& l) { l.setRowHidden(1, true); }) + int(requires(L& l) { l.setSelectionRectVisible(true); }) +
+    int(requires(L& l) { l.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); }) +
+    int(requires(L& l) { l.setRootIndex(QModelIndex()); });
+static_assert(layoutSettersTaken<QListView> == 16);
+static_assert(layoutSettersTaken<ListBox> == 0);
+static_assert(std::is_final_v<ListBox>);
+
 // Clicks on a line are signalled with its row; to assistive technology the box is a list whose
 // children are its lines.
 TEST(Widgets, ListBoxSignalsItsLinesAndIsAListToAssistiveTechnology) {
@@ -749,6 +852,63 @@ TEST(Widgets, ListBoxSignalsItsLinesAndIsAListToAssistiveTechnology) {
         ASSERT_TRUE(a->child(i));
         EXPECT_EQ(a->child(i)->text(QAccessible::Name), list.item(i));
         EXPECT_EQ(a->child(i)->rect().center(), list.viewport()->mapToGlobal(list.visualRect(list.model()->index(i, 0)).center()));
+    }
+}
+
+// A choice is signalled once a gesture that made it ends, with the current line and the selection
+// as it left them: a drag ends on the line it selects; a click on the chosen line still counts.
+// Changes made by code other than setListIndex, and gestures that change nothing, are not choices.
+TEST(Widgets, ListBoxSignalsAChoiceWhenTheGestureEnds) {
+    for (const auto mode : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
+        ListBox list;
+        list.setSelectionMode(mode);
+        QStringList lines;
+        for (int i = 0; i < 20; ++i) lines << QStringLiteral("sor %1").arg(i);
+        list.setItems(lines);
+        list.resize(200, 200);
+        list.show();
+        list.setFocus();
+        QApplication::processEvents();
+        QStringList seen;  // the current line and the selected lines at each signal
+        QObject::connect(&list, &ListBox::selectionMade, &list, [&] {
+            QStringList rows;
+            for (const QModelIndex& i : list.selectionModel()->selectedRows()) rows << QString::number(i.row());
+            rows.sort();
+            seen << QStringLiteral("%1:%2").arg(list.currentIndex().row()).arg(rows.join(QLatin1Char(',')));
+        });
+        QWidget* view = list.viewport();
+        auto at = [&](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+        const bool single = mode == QAbstractItemView::SingleSelection;
+        struct Step {
+            const char* what;
+            std::function<void()> gesture;
+            QString singleSeen, extendedSeen;  // "" for no signal
+        };
+        const Step steps[] = {
+            {"a drag from line 1 to line 5", [&] {
+                 QTest::mousePress(view, Qt::LeftButton, {}, at(1));
+                 for (int r = 2; r <= 5; ++r) QTest::mouseMove(view, at(r));
+                 QTest::mouseRelease(view, Qt::LeftButton, {}, at(5));
+             }, QStringLiteral("5:5"), QStringLiteral("5:1,2,3,4,5")},
+            {"a click on line 5", [&] { QTest::mouseClick(view, Qt::LeftButton, {}, at(5)); }, QStringLiteral("5:5"),
+             QStringLiteral("5:5")},
+            {"Down", [&] { QTest::keyClick(&list, Qt::Key_Down); }, QStringLiteral("6:6"), QStringLiteral("6:6")},
+            {"a shift-click on line 8", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(8)); },
+             QStringLiteral("8:8"), QStringLiteral("8:6,7,8")},
+            {"setListIndex(2)", [&] { list.setListIndex(2); }, QStringLiteral("2:2"), QStringLiteral("2:2")},
+            {"a key that moves nothing", [&] { QTest::keyClick(&list, Qt::Key_Left); }, QString(), QString()},
+            {"lines selected and cleared by code", [&] {
+                 list.setCurrentIndex(list.model()->index(9, 0));
+                 list.clearSelection();
+             }, QString(), QString()},
+            {"refilled", [&] { list.setItems(lines); }, QString(), QString()},
+        };
+        for (const Step& st : steps) {
+            seen.clear();
+            st.gesture();
+            const QString want = single ? st.singleSeen : st.extendedSeen;
+            EXPECT_EQ(seen, want.isEmpty() ? QStringList() : QStringList{want}) << st.what << (single ? "" : ", extended");
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace dz;
@@ -264,6 +265,56 @@ TEST(Editor, RangeFollowsTheSelectionAfterTheClick) {
     QTest::mouseClick(view, Qt::LeftButton, {}, at(5));
     f.w->Command3D4_Click();
     EXPECT_EQ(f.w->List2->items(), QStringList({"01", "02", "03", "04", "06", "07", "08", "09", "10"}));
+}
+
+// The probe box holds the left list's current row however it was chosen, as after a click on it:
+// a drag down or up, a key, a shift-click; the range boxes follow the mouse as before. A drag or a
+// key in the description list lends the dialog the name of the row it ends on.
+TEST(Editor, ProbeAndDialogNameFollowDragsAndKeys) {
+    Folder f;
+    QString rows;
+    for (int i = 1; i <= 10; ++i) rows += QString("%1 sor\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    f.write("ten.txt", rows.toStdString());
+    f.w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.w.get()));
+    f.load("ten.txt");
+    auto drag = [](ui::ListBox* list, int from1, int to1) {
+        auto at = [list](int row1) { return list->visualRect(list->model()->index(row1 - 1, 0)).center(); };
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(from1));
+        for (int r = from1; r != to1;) {
+            r += to1 > from1 ? 1 : -1;
+            QTest::mouseMove(list->viewport(), at(r));
+        }
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(to1));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        QString probe, from, to;
+    };
+    const Step steps[] = {
+        {"a drag from row 3 to row 8", [&] { drag(f.w->List2, 3, 8); }, "08 sor", "3", "8"},
+        {"Down", [&] { QTest::keyClick(f.w->List2, Qt::Key_Down); }, "09 sor", "3", "8"},
+        {"a drag up from row 6 to row 2", [&] { drag(f.w->List2, 6, 2); }, "02 sor", "2", "2"},
+        {"Home", [&] { QTest::keyClick(f.w->List2, Qt::Key_Home); }, "01 sor", "2", "2"},
+        {"a shift-click on row 5",
+         [&] { QTest::mouseClick(f.w->List2->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                                 f.w->List2->visualRect(f.w->List2->model()->index(4, 0)).center()); },
+         "05 sor", "1", "5"},
+    };
+    f.w->List2->setFocus();
+    for (const Step& st : steps) {
+        st.gesture();
+        EXPECT_EQ(f.w->Text7->text(), st.probe) << st.what;
+        EXPECT_EQ(f.w->Text1->text(), st.from) << st.what;
+        EXPECT_EQ(f.w->Text2->text(), st.to) << st.what;
+    }
+
+    drag(f.w->List1, 1, 2);
+    EXPECT_EQ(f.w->dialogFileName(), "ab");
+    f.w->List1->setFocus();
+    QTest::keyClick(f.w->List1, Qt::Key_Up);
+    EXPECT_EQ(f.w->dialogFileName(), "kulcs.txt");
 }
 
 TEST(Editor, HintsFollowThePointer) {

@@ -147,9 +147,14 @@ void KeyEditorWindow::buildWindow() {
     for (QLineEdit* t : {Text1, Text2, Text3, Text4, Text5, Text6}) ui::onDoubleClick(t, [t] { t->clear(); });
     Text7->installEventFilter(this);
 
-    connect(List1, &ui::ListBox::itemClicked, this, &KeyEditorWindow::List1_Click);
+    // A click, a drag or a key in a list: its current row.
+    connect(List1, &ui::ListBox::selectionMade, this, [this] {
+        if (const int i = List1->currentIndex().row(); i >= 0) List1_Click(i);
+    });
     connect(List1, &ui::ListBox::itemDoubleClicked, this, &KeyEditorWindow::List1_DblClick);
-    connect(List2, &ui::ListBox::itemClicked, this, &KeyEditorWindow::List2_Click);
+    connect(List2, &ui::ListBox::selectionMade, this, [this] {
+        if (const int i = List2->currentIndex().row(); i >= 0) List2_Click(i);
+    });
     // The range is read from the selection as the click left it.
     connect(List2, &ui::ListBox::mouseReleased, this, &KeyEditorWindow::List2_MouseUp);
     const std::pair<QPushButton*, void (KeyEditorWindow::*)()> buttons[] = {

@@ -44,6 +44,62 @@ QString HitList::line(int i) const {
     return hitLine(draws_->key(h.draw), h);
 }
 
+bool HitList::allPlain() const {
+    std::call_once(plainFound_, [this] {
+        allPlain_ = draws_ != nullptr;
+        uint32_t last = UINT32_MAX;
+        for (size_t i = 0; i < hits_.size() && allPlain_; ++i)
+            if (hits_[i].draw != last) {
+                last = hits_[i].draw;
+                allPlain_ = plainKey(draws_->key(last));
+            }
+    });
+    return allPlain_;
+}
+
+int HitList::findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const {
+    from = std::max(from, 0);
+    to = std::min(to, count());
+    if (!draws_ || from >= to) return LineSource::findPrefix(prefix, from, to, cs);
+    // A plain key's date piece: "YYYY MM DD" of its first eight characters.
+    const qsizetype dated = std::min<qsizetype>(prefix.size(), 10);
+    bool shaped = true;
+    for (qsizetype j = 0; j < dated && shaped; ++j)
+        shaped = j == 4 || j == 7 ? prefix[j] == u' ' : prefix[j] >= u'0' && prefix[j] <= u'9';
+    if (!shaped && allPlain()) return -1;
+    // Decided once a draw where its pieces decide; line by line where the text goes on past them.
+    enum class Starts { No, Yes, ByLine };
+    uint32_t draw = UINT32_MAX;
+    Starts starts = Starts::No;
+    for (int i = from; i < to; ++i) {
+        const Hit& h = hits_[size_t(i)];
+        if (h.draw != draw) {
+            draw = h.draw;
+            const std::string_view key = draws_->key(draw);
+            if (!plainKey(key)) {
+                starts = Starts::ByLine;
+            } else {
+                const char16_t date[10] = {char16_t(key[0]), char16_t(key[1]), char16_t(key[2]), char16_t(key[3]), u' ',
+                                           char16_t(key[4]), char16_t(key[5]), u' ',           char16_t(key[6]),
+                                           char16_t(key[7])};
+                if (!shaped || QStringView(date, dated).compare(prefix.first(dated), cs) != 0) {
+                    starts = Starts::No;
+                } else if (prefix.size() <= dated) {
+                    starts = Starts::Yes;
+                } else {
+                    const QString pieces = keyPieces(key);
+                    const qsizetype n = std::min(prefix.size(), pieces.size());
+                    starts = QStringView(pieces).first(n).compare(prefix.first(n), cs) != 0 ? Starts::No
+                             : prefix.size() <= n                                          ? Starts::Yes
+                                                                                           : Starts::ByLine;
+                }
+            }
+        }
+        if (starts == Starts::Yes || (starts == Starts::ByLine && line(i).startsWith(prefix, cs))) return i;
+    }
+    return -1;
+}
+
 QString HitList::classText(int i) const {
     if (i < 0 || size_t(i) >= hits_.size() || !draws_) return {};
     const Hit& h = hits_[size_t(i)];

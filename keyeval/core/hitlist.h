@@ -6,6 +6,7 @@
 #include "common/core/linesource.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace dz::keyeval {
@@ -16,6 +17,9 @@ public:
 
     int count() const override { return int(hits_.size()); }
     QString line(int i) const override;
+    // From the records: the lines of one draw begin alike, with its date and draw pieces, and no
+    // line of a key whose date part is eight digits begins with anything but a date.
+    int findPrefix(QStringView prefix, int from, int to, Qt::CaseSensitivity cs) const override;
     const std::vector<Hit>& hits() const { return hits_; }
     // Characters 18 and 19 of line i: the hit count and "+" or a blank, the class the lines
     // are ordered and selected by.
@@ -28,8 +32,12 @@ public:
 
 private:
     std::shared_ptr<const HitList> sorted(bool classFirst) const;
+    // Whether every line's key has eight digits for its date (found at the first search).
+    bool allPlain() const;
     std::shared_ptr<const PeriodDraws> draws_;
     std::vector<Hit> hits_;
+    mutable std::once_flag plainFound_;
+    mutable bool allPlain_ = false;
 };
 
 }  // namespace dz::keyeval

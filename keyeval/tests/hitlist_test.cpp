@@ -79,6 +79,40 @@ struct Case {
     bool oddKeys;  // draw keys that are not eight digits, a blank and a number
 };
 
+// The plays of a case's key over its draws, listed as "Kezdés" lists them.
+struct Evaluated {
+    std::shared_ptr<const PeriodDraws> draws;
+    std::vector<Hit> hits;
+};
+Evaluated evaluateCase(const Case& c) {
+    dz::testing::ProgramFolderFixture fx;
+    SynthOptions o;
+    o.drawsPerDay = 7;
+    std::string draws = synthDrawHistory(80, o);
+    // A draw listed twice: equal keys, equal lines.
+    const size_t cut = draws.find("\r\n", 1000) + 2;
+    draws.insert(cut, draws.substr(cut, draws.find("\r\n", cut) + 2 - cut));
+    if (c.oddKeys) {
+        draws[2 * 41 + 7] = 'x';   // "2010010x 003": no date of eight digits
+        draws[5 * 41 + 0] = '-';   // a negative date
+        draws[9 * 41 + 11] = '\xe9';  // a draw number of a cp1250 letter
+    }
+    fx.write(QStringLiteral("k.txt"), randomKey(c.keyRows, unsigned(c.keyRows)));
+    RunSettings s;
+    s.keyFile = fx.path(QStringLiteral("k.txt"));
+    for (int e : c.extras) {
+        s.extra[size_t(e)] = true;
+        ++s.extraCount;
+    }
+    s.minHits = c.minHits;
+    s.fromKey = QStringLiteral("20100101 001");
+    s.toKey = QStringLiteral("20101231 264");
+    const DrawFile file = DrawFile::fromBytes(draws);
+    const auto in = gatherInput(s, file);
+    if (!in) return {};
+    return {in->draws, evaluate(*in).hits};
+}
+
 }  // namespace
 
 TEST(HitList, LinesClassesAndOrdersAsTheStringListMadeThem) {
@@ -90,35 +124,10 @@ TEST(HitList, LinesClassesAndOrdersAsTheStringListMadeThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dz::testing::ProgramFolderFixture fx;
-        SynthOptions o;
-        o.drawsPerDay = 7;
-        std::string draws = synthDrawHistory(80, o);
-        // A draw listed twice: equal keys, equal lines.
-        const size_t cut = draws.find("\r\n", 1000) + 2;
-        draws.insert(cut, draws.substr(cut, draws.find("\r\n", cut) + 2 - cut));
-        if (c.oddKeys) {
-            draws[2 * 41 + 7] = 'x';   // "2010010x 003": no date of eight digits
-            draws[5 * 41 + 0] = '-';   // a negative date
-            draws[9 * 41 + 11] = '\xe9';  // a draw number of a cp1250 letter
-        }
-        fx.write(QStringLiteral("k.txt"), randomKey(c.keyRows, unsigned(c.keyRows)));
-        RunSettings s;
-        s.keyFile = fx.path(QStringLiteral("k.txt"));
-        for (int e : c.extras) {
-            s.extra[size_t(e)] = true;
-            ++s.extraCount;
-        }
-        s.minHits = c.minHits;
-        s.fromKey = QStringLiteral("20100101 001");
-        s.toKey = QStringLiteral("20101231 264");
-        const DrawFile file = DrawFile::fromBytes(draws);
-        const auto in = gatherInput(s, file);
-        ASSERT_TRUE(in.has_value());
-        const EvaluationResult r = evaluate(*in);
-        ASSERT_GT(r.hits.size(), 100u);
-        const QStringList ref = referenceLines(*in->draws, r.hits);
-        const HitList list(in->draws, r.hits);
+        const Evaluated e = evaluateCase(c);
+        ASSERT_GT(e.hits.size(), 100u);
+        const QStringList ref = referenceLines(*e.draws, e.hits);
+        const HitList list(e.draws, e.hits);
 
         EXPECT_EQ(list.count(), ref.size());
         EXPECT_EQ(allLines(list), ref);
@@ -135,6 +144,51 @@ TEST(HitList, LinesClassesAndOrdersAsTheStringListMadeThem) {
         // The string orders kept for lines of any form agree.
         EXPECT_EQ(orderByClass(ref), byClass);
         EXPECT_EQ(orderByDraw(byClass), referenceByDraw(byClass));
+    }
+}
+
+// A search for the first line that starts with a text finds what a search through the lines
+// finds, in every order of the list, from any line, case aside or not: texts cut from lines of
+// every form (a draw's date, its draw number, the mark, a whole line and past it), texts no line
+// starts with, and a draw number that is a letter.
+TEST(HitList, FindsTheFirstLineStartingWithATextAsTheLinesDo) {
+    const Case cases[] = {
+        {"plain draw keys", 40, {1, 3}, 4, false},
+        {"odd draw keys", 300, {1, 2}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Evaluated e = evaluateCase(c);
+        ASSERT_GT(e.hits.size(), 100u);
+        const auto made = std::make_shared<HitList>(e.draws, e.hits);
+        const QStringList lines = allLines(*made);
+        QStringList texts{QString(), QStringLiteral("k"), QStringLiteral("9"), QStringLiteral("2011"), QStringLiteral(" "),
+                          QStringLiteral("2010 1"), QStringLiteral("2010 01 0"), QStringLiteral("2010x")};
+        for (const QString& l : {lines[0], lines[lines.size() / 2], lines.last()}) {
+            for (qsizetype n = 1; n <= l.size() + 1; ++n) texts << (l + QLatin1Char('0')).left(n);
+            texts << l.left(10) + QLatin1Char('x') << l.left(13) + QLatin1Char('x');
+        }
+        // the odd keys' lines: "0201 00 10", "-", a draw number ending in "é"
+        for (const QString& l : lines)
+            if (!l.startsWith(QLatin1Char('2')) || l.mid(13, 1).toUpper() != l.mid(13, 1))
+                texts << l.left(1) << l.left(14) << l.left(14).toUpper() << l.left(16);
+        texts.removeDuplicates();
+        int found = 0;
+        for (const auto& list : {std::shared_ptr<const HitList>(made), made->byClass(), made->byDraw()}) {
+            const QStringList shown = allLines(*list);
+            const int n = int(shown.size());
+            for (const QString& t : texts)
+                for (const Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive})
+                    for (const auto& [from, to] : {std::pair{0, n}, std::pair{n / 3, n}, std::pair{n / 3, n / 2}, std::pair{n, n}}) {
+                        int want = -1;
+                        for (int i = from; i < to && want < 0; ++i)
+                            if (shown[i].startsWith(t, cs)) want = i;
+                        ASSERT_EQ(list->findPrefix(t, from, to, cs), want)
+                            << '"' << t.toStdString() << "\" from " << from << " to " << to << (cs ? "" : ", case aside");
+                        found += want >= 0;
+                    }
+        }
+        EXPECT_GT(found, 100) << "most texts start some line";
     }
 }
 

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace dz::keyprint;
 namespace seam = dz::ui::seam;
 
@@ -188,6 +190,52 @@ TEST(PrintWindow, RowIndicator) {
     EXPECT_EQ(f.text("Label9"), QStringLiteral(" 9 / 3"));
     f.w->list()->setListIndex(0);
     EXPECT_EQ(f.text("Label9"), QStringLiteral(" 1 / 1"));
+}
+
+// Whatever way a row is chosen in the list, the indicator names the row that "-> Kijelölt sor
+// nyomtatása" prints: a drag ends on the row it selects, keys and clicks move it, and a gesture
+// that leaves no row selected leaves the indicator as it was.
+TEST(PrintWindow, RowIndicatorFollowsEveryWayOfChoosing) {
+    Window f;
+    f.open();
+    f.load(12);
+    f.w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.w.get()));
+    dz::ui::ListBox* list = f.w->list();
+    QWidget* view = list->viewport();
+    auto at = [&](int row1) { return list->visualRect(list->model()->index(row1 - 1, 0)).center(); };
+    auto drag = [&](int from1, int to1) {
+        QTest::mousePress(view, Qt::LeftButton, {}, at(from1));
+        for (int r = from1; r != to1;) {
+            r += to1 > from1 ? 1 : -1;
+            QTest::mouseMove(view, at(r));
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(to1));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        QString indicator;
+        int printed;  // the row the print takes (the list's selected row), -1 for none
+    };
+    const Step steps[] = {
+        {"a drag from row 2 to row 6", [&] { drag(2, 6); }, QStringLiteral(" 6 / 2"), 5},
+        {"Down", [&] { QTest::keyClick(list, Qt::Key_Down); }, QStringLiteral(" 7 / 2"), 6},
+        {"a drag up from row 7 to row 3", [&] { drag(7, 3); }, QStringLiteral(" 3 / 1"), 2},
+        {"a shift-click on row 9", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(9)); },
+         QStringLiteral(" 9 / 3"), 8},
+        {"a click on row 1", [&] { QTest::mouseClick(view, Qt::LeftButton, {}, at(1)); }, QStringLiteral(" 1 / 1"), 0},
+        {"End", [&] { QTest::keyClick(list, Qt::Key_End); }, QStringLiteral(" 12 / 3"), 11},
+        {"a ctrl-click that unselects row 12", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(12)); },
+         QStringLiteral(" 12 / 3"), -1},
+        {"a drag from row 4 to row 5", [&] { drag(4, 5); }, QStringLiteral(" 5 / 2"), 4},
+    };
+    list->setFocus();
+    for (const Step& st : steps) {
+        st.gesture();
+        EXPECT_EQ(f.text("Label9"), st.indicator) << st.what;
+        EXPECT_EQ(list->listIndex(), st.printed) << st.what;
+    }
 }
 
 // The indicator of a full key's last row shows every digit inside its label.

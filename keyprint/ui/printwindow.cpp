@@ -227,7 +227,7 @@ PrintWindow::PrintWindow(QWidget* parent) : QWidget(parent) {
     connect(Command3D5, &QPushButton::clicked, this, &PrintWindow::Command3D5_Click);
     connect(Command3D6, &QPushButton::clicked, this, &PrintWindow::Command3D6_Click);
     connect(Command3D9, &QPushButton::clicked, this, &PrintWindow::Command3D9_Click);
-    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PrintWindow::List1_Click);
+    connect(List1, &dz::ui::ListBox::selectionMade, this, &PrintWindow::List1_Click);
     for (int i = 0; i < 5; ++i)
         connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Option1_Click(i);
