@@ -333,9 +333,23 @@ std::optional<std::vector<std::string>> readItems(const QString& path, size_t ma
     return items;
 }
 
+bool openSaveFile(QSaveFile& file) {
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // The file replaced, reached through a link as the save file reaches it.
+    struct stat old {}, now {};
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    const mode_t keep = old.st_mode & 0777;
+    if (::fstat(file.handle(), &now) == 0 && (now.st_mode & 07777) == keep) return true;
+    if (::fchmod(file.handle(), keep) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
 bool writeBytes(const QString& path, std::string_view bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!openSaveFile(f)) return false;
     if (!bytes.empty() && f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         f.cancelWriting();
         return false;

@@ -4,6 +4,7 @@
 #include "common/core/suite.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -112,6 +113,13 @@ bool openForReading(QFile& file, const QString& path);
 std::optional<std::string> readHead(const QString& path, size_t maxLines, size_t maxLine = kStartLineBytes);
 // The same lines decoded, at most maxLines of them, each cut at maxLine bytes.
 std::optional<QStringList> readLines(const QString& path, size_t maxLines, size_t maxLine = kStartLineBytes);
+
+// Opens a save file (the new text goes to a temporary file beside the file it replaces, which
+// takes the file's place only when it is committed) for writing, with the permission bits of the
+// file it will replace, a read-only one's too (Qt's own copy gives root's save over a read-only
+// file the owner's write permission); a new file gets the usual mode (0666 less the umask). Every
+// save of the suite opens its file so. False when it cannot be opened.
+bool openSaveFile(QSaveFile& file);
 
 // Writes lines, each ended by CR LF, in cp1250, replacing the file whole. False when any step
 // failed; the old file then stays as it was.

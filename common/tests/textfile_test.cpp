@@ -303,6 +303,25 @@ TEST(TextFile, FailedWriteReportsFalseAndKeepsTheOldFile) {
     EXPECT_EQ(left, QStringList{QStringLiteral("keep.txt")}) << "a temporary file stayed behind";
 }
 
+// Every save, of a file the user named or of one the program writes on its own, keeps the mode of
+// the file it replaces.
+TEST(TextFile, ASaveKeepsTheModeOfTheFileItReplaces) {
+    dz::testing::ProgramFolderFixture fx;
+    const QString folder = fx.dir.path();
+    const std::pair<const char*, std::function<bool()>> writers[] = {
+        {"lines.txt", [&] { return writeLines(fx.path("lines.txt"), {QStringLiteral("a")}); }},
+        {"bytes.dat", [&] { return writeBytes(fx.path("bytes.dat"), "b"); }},
+        {"ownlines.txt", [&] { return writeOwnLines(fx.path("ownlines.txt"), {QStringLiteral("a")}); }},
+        {"ownbytes.dat", [&] { return writeOwnBytes(fx.path("ownbytes.dat"), "b"); }},
+        {"kulcs.txt", [&] { return key::saveKey(fx.path("kulcs.txt"), {QStringLiteral(" 01 02 ")}, fx.path("m")) !=
+                                   key::KeySave::Failed; }},
+        {"filenev.txt", [&] { return key::writeLastKeyPointer(folder, fx.path("kulcs.txt")); }},
+        {"minimum.txt", [&] { return key::writeSpreadsheetExport(folder, {QStringLiteral(" 01 02 ")}); }},
+        {"lista001.txt", [&] { return ListExporter().save(folder, {QStringLiteral("x")}).ok; }},
+    };
+    for (const auto& [name, write] : writers) dz::testing::expectModeKept(folder, QLatin1String(name), write);
+}
+
 // What a program writes on its own (settings, lists, the key file pointer, the spreadsheet export)
 // goes only to a missing name, a regular file or a link to one; anything else stays as it is, and
 // the write is reported as failed.
