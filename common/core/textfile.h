@@ -48,6 +48,10 @@ public:
     bool atEnd() const { return pos_ >= s_.size(); }
     // The next item; call only while !atEnd().
     std::string_view next();
+    // The same, bound as the streaming readers bound an item: one that stands longer than maxItem
+    // bytes in the file, its leading blanks and tabs counted, gives what of it lies within those
+    // bytes, with *cut set.
+    std::string_view next(size_t maxItem, bool* cut);
     // The next item where one in double quotes is taken without them (a comma inside belongs to
     // it, the rest up to its end is dropped), as settings files are read.
     std::string_view nextField();
@@ -82,7 +86,8 @@ constexpr uint64_t readBudget(size_t count, size_t maxLine) { return uint64_t(co
 
 // Reads a file's input items as a stream, split as InputItemReader::next splits them (a byte
 // order mark at the start skipped): f(item, cut) for every item until f returns false; an item
-// longer than maxItem is passed cut to its first maxItem bytes with cut set. Reading stops after
+// that stands longer than maxItem bytes in the file, its leading blanks and tabs counted, is passed
+// as what of it lies within those bytes, with cut set (InputItemReader::next(maxItem, cut)). Reading stops after
 // maxBytes bytes of the file (the item then read so far is the last). False when the file cannot
 // be opened.
 bool forEachItem(const QString& path, size_t maxItem, uint64_t maxBytes,

@@ -155,6 +155,32 @@ TEST(TextFile, StreamedItemsSplitAsTheItemReaderSplits) {
         return got.size() < 2;
     });
     EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{std::string(10, 'y'), true}, {"z", false}}));
+    // An item is bound as it stands: its leading blanks and tabs count, and what of it lies within
+    // the bound is its text; the item reader bounds it the same way.
+    const std::pair<std::string, std::pair<std::string, bool>> bound[] = {
+        {"yyyyyyyyyy,", {std::string(10, 'y'), false}},  {"yyyyyyyyyyy,", {std::string(10, 'y'), true}},
+        {" yyyyyyyyy\r\n", {std::string(9, 'y'), false}}, {" yyyyyyyyyy\r\n", {std::string(9, 'y'), true}},
+        {"\t  yyyyyyyy", {std::string(7, 'y'), true}},    {std::string(12, ' ') + "y", {"", true}},
+        {std::string(10, ' ') + ",", {"", false}},
+    };
+    for (const auto& [bytes, want] : bound) {
+        SCOPED_TRACE(bytes);
+        fx.write("s.txt", bytes + "z");
+        std::vector<std::pair<std::string, bool>> streamed, read;
+        forEachItem(fx.path("s.txt"), 10, UINT64_MAX, [&](std::string_view item, bool cut) {
+            streamed.emplace_back(std::string(item), cut);
+            return true;
+        });
+        ASSERT_FALSE(streamed.empty());
+        EXPECT_EQ(streamed[0], want);
+        InputItemReader r(bytes + "z");
+        while (!r.atEnd()) {
+            bool cut = false;
+            const std::string_view item = r.next(10, &cut);
+            read.emplace_back(std::string(item), cut);
+        }
+        EXPECT_EQ(streamed, read);
+    }
     fx.write("s.txt", "yyyyy,z,w");
     EXPECT_EQ(readItems(fx.path("s.txt"), 5, 3), (std::vector<std::string>{"yyy", "z", "w"}));
     EXPECT_EQ(readItems(fx.path("s.txt"), 2, 3), (std::vector<std::string>{"yyy", "z"}));

@@ -174,8 +174,11 @@ TEST(PrintWindow, KeyFilesThatCannotBeReadOrAreNoKeyKeepTheKeyAndSaySo) {
     dz::testing::forEachUnreadable(f.dir.path(), [&](const QString& path) {
         refused(path, QStringLiteral("Hibás file megnyitás !"));
     });
-    f.write("long.txt", dz::testing::keyWithALongLine());
-    refused(f.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+    for (const auto& l : dz::testing::keysWithALongLine()) {
+        SCOPED_TRACE(l.what);
+        f.write("long.txt", l.file);
+        refused(f.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+    }
 }
 
 TEST(PrintWindow, RowIndicator) {
