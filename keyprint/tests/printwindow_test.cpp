@@ -206,6 +206,26 @@ TEST(PrintWindow, RowIndicatorShowsWhole) {
     EXPECT_EQ(label->font(), f.c<QLabel>("Label4")->font()) << "a short indicator has the window's font";
 }
 
+// The game type of a key's longest row (4096 characters) shows whole in its label, clear of the
+// window's other controls.
+TEST(PrintWindow, GameTypeLabelHoldsItsWidestValue) {
+    Window f;
+    f.open();
+    f.load(1, std::string(dz::kLineTextLimit, '1') + "\r\n");
+    ASSERT_TRUE(f.messages().empty());
+    auto* l = f.c<QLabel>("Label6");
+    ASSERT_EQ(l->text(), QStringLiteral(" 1365"));
+    // a label without an indent of its own sets its text half an "x" in when framed
+    const int indent = l->indent() >= 0 ? l->indent() : l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()) + indent, l->contentsRect().width());
+    EXPECT_LE(l->geometry().right(), f.w->rect().right());
+    for (QWidget* other : f.w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != l && other->isVisibleTo(f.w.get())) {
+            EXPECT_FALSE(l->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
+}
+
 TEST(PrintWindow, PrintButtons) {
     Window f;
     f.open();
