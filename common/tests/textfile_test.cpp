@@ -165,7 +165,8 @@ TEST(TextFile, StreamedItemsSplitAsTheItemReaderSplits) {
     };
     for (const auto& [bytes, want] : bound) {
         SCOPED_TRACE(bytes);
-        fx.write("s.txt", bytes + "z");
+        const std::string file = bytes + "z";
+        fx.write("s.txt", file);
         std::vector<std::pair<std::string, bool>> streamed, read;
         forEachItem(fx.path("s.txt"), 10, UINT64_MAX, [&](std::string_view item, bool cut) {
             streamed.emplace_back(std::string(item), cut);
@@ -173,7 +174,7 @@ TEST(TextFile, StreamedItemsSplitAsTheItemReaderSplits) {
         });
         ASSERT_FALSE(streamed.empty());
         EXPECT_EQ(streamed[0], want);
-        InputItemReader r(bytes + "z");
+        InputItemReader r(file);
         while (!r.atEnd()) {
             bool cut = false;
             const std::string_view item = r.next(10, &cut);
