@@ -92,8 +92,8 @@ constexpr uint64_t readBudget(size_t count, size_t maxLine) { return uint64_t(co
 // be opened.
 bool forEachItem(const QString& path, size_t maxItem, uint64_t maxBytes,
                  const std::function<bool(std::string_view, bool)>& f);
-// The first maxItems input items of a file, read so, each cut at maxItem bytes; nullopt when the
-// file cannot be opened.
+// The first maxItems input items of a file, read so, each bound at maxItem bytes as it stands;
+// nullopt when the file cannot be opened.
 std::optional<std::vector<std::string>> readItems(const QString& path, size_t maxItems, size_t maxItem = kLineTextLimit);
 
 // What is kept of a settings, selection or list file read at start (their lines are short, their
