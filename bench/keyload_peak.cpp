@@ -56,10 +56,11 @@ std::optional<long long> load(const std::string& program, const QString& path) {
         return k.opened ? std::optional<long long>(k.rows.size()) : std::nullopt;
     }
     if (program == "vazoz-grid") {
-        const auto items = dz::csere::RecordGrid::readFile(path);
+        bool tooLong = false;
+        const auto items = dz::csere::RecordGrid::readFile(path, &tooLong);
         if (!items) return std::nullopt;
         dz::csere::RecordGrid g;
-        return g.load(*items).rows;
+        return g.load(*items, tooLong).rows;
     }
     if (program == "ticketclip") {
         const auto k = dz::ticketclip::readKeyFile(path, dz::kRowLimit);

@@ -28,16 +28,16 @@ uint32_t rowMask(std::string_view row, int* type = nullptr);
 
 // What an empty item (an empty line) means to a reader of key rows.
 enum class EmptyItem { Keep, Skip, EndsRows };
-// A key file read as input items, leading blanks dropped, each cut at kLineTextLimit characters
-// (no row is that long); an empty item (an empty line) is an empty row (Keep), no row (Skip), or
+// A key file read as input items, leading blanks dropped, each bound at kLineTextLimit characters
+// as it stands in the file (no row is that long; InputItemReader::next(maxItem, cut)); an empty item (an empty line) is an empty row (Keep), no row (Skip), or
 // ends the reading (EndsRows). Stops after maxRows rows, setting *truncated when one more follows.
 // Read as a stream: never more of the file than maxRows + 1 rows of that length can take, so a
 // link to /dev/zero or a line of a gigabyte costs no more than the rows kept. nullopt when the
 // file cannot be opened.
 std::optional<QStringList> loadRows(const QString& path, int maxRows, bool* truncated = nullptr,
                                     EmptyItem empty = EmptyItem::Keep);
-// A key file read as a key: loadRows, except that a row longer than kLineTextLimit characters
-// makes the file no key (a key row of 8 numbers is 23 characters, and no writer puts more than a
+// A key file read as a key: loadRows, except that a row longer than kLineTextLimit characters as
+// it stands in the file (its leading blanks and tabs counted) makes the file no key (a key row of 8 numbers is 23 characters, and no writer puts more than a
 // blank or two around it; keyedit refuses such a line too): nothing is kept and the reading stops
 // at that row.
 enum class KeyFault { None, CannotOpen, NotAKey };

@@ -87,6 +87,14 @@ std::string_view InputItemReader::next() {
     return item;
 }
 
+std::string_view InputItemReader::next(size_t maxItem, bool* cut) {
+    const size_t begin = pos_;
+    const std::string_view item = next();
+    const size_t blanks = size_t(item.data() - (s_.data() + begin));
+    *cut = blanks + item.size() > maxItem;
+    return *cut ? item.substr(0, maxItem > blanks ? maxItem - blanks : 0) : item;
+}
+
 std::string_view InputItemReader::nextField() {
     size_t p = pos_;
     while (p < s_.size() && (s_[p] == ' ' || s_[p] == '\t')) ++p;
@@ -222,19 +230,22 @@ struct LineSink {
 };
 
 // Input items as InputItemReader::next gives them: an item starts wherever a byte is left,
-// its leading blanks and tabs are skipped, and it ends at a comma, CR, LF or CR LF. An item cut
-// goes to f as soon as it is cut (a reader that refuses it stops there), and the rest of it is
-// passed over.
+// its leading blanks and tabs are skipped, and it ends at a comma, CR, LF or CR LF. An item is
+// bound by the bytes it stands on in the file, its leading blanks and tabs included; one cut goes
+// to f as soon as it passes the bound (a reader that refuses it stops there), and the rest of it
+// is passed over.
 struct ItemSink {
     ItemSink(size_t m, const std::function<bool(std::string_view, bool)>& fn) : maxItem(m), f(fn) {}
     size_t maxItem;
     const std::function<bool(std::string_view, bool)>& f;
     std::string item;
+    size_t stood = 0;  // bytes of the item so far, its leading blanks included
     bool started = false, text = false, cut = false, afterCr = false;
 
     bool finish() {
         const bool more = cut || f(std::string_view(item), false);
         item.clear();
+        stood = 0;
         started = text = cut = false;
         return more;
     }
@@ -246,14 +257,15 @@ struct ItemSink {
         afterCr = c == '\r';
         if (c == ',' || c == '\n' || c == '\r') return finish();
         started = true;
-        if (cut || (!text && (c == ' ' || c == '\t'))) return true;
-        text = true;
-        if (item.size() < maxItem) {
-            item.push_back(c);
-            return true;
+        if (cut) return true;
+        if (++stood > maxItem) {
+            cut = true;
+            return f(std::string_view(item), true);
         }
-        cut = true;
-        return f(std::string_view(item), true);
+        if (!text && (c == ' ' || c == '\t')) return true;
+        text = true;
+        item.push_back(c);
+        return true;
     }
     void end() {
         if (started) finish();
@@ -333,9 +345,23 @@ std::optional<std::vector<std::string>> readItems(const QString& path, size_t ma
     return items;
 }
 
+bool openSaveFile(QSaveFile& file) {
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // The file replaced, reached through a link as the save file reaches it.
+    struct stat old {}, now {};
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    const mode_t keep = old.st_mode & 0777;
+    if (::fstat(file.handle(), &now) == 0 && (now.st_mode & 07777) == keep) return true;
+    if (::fchmod(file.handle(), keep) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
 bool writeBytes(const QString& path, std::string_view bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!openSaveFile(f)) return false;
     if (!bytes.empty() && f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         f.cancelWriting();
         return false;

@@ -4,6 +4,7 @@
 #include "common/core/suite.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     bool atEnd() const { return pos_ >= s_.size(); }
     // The next item; call only while !atEnd().
     std::string_view next();
+    // The same, bound as the streaming readers bound an item: one that stands longer than maxItem
+    // bytes in the file, its leading blanks and tabs counted, gives what of it lies within those
+    // bytes, with *cut set.
+    std::string_view next(size_t maxItem, bool* cut);
     // The next item where one in double quotes is taken without them (a comma inside belongs to
     // it, the rest up to its end is dropped), as settings files are read.
     std::string_view nextField();
@@ -81,13 +86,14 @@ constexpr uint64_t readBudget(size_t count, size_t maxLine) { return uint64_t(co
 
 // Reads a file's input items as a stream, split as InputItemReader::next splits them (a byte
 // order mark at the start skipped): f(item, cut) for every item until f returns false; an item
-// longer than maxItem is passed cut to its first maxItem bytes with cut set. Reading stops after
+// that stands longer than maxItem bytes in the file, its leading blanks and tabs counted, is passed
+// as what of it lies within those bytes, with cut set (InputItemReader::next(maxItem, cut)). Reading stops after
 // maxBytes bytes of the file (the item then read so far is the last). False when the file cannot
 // be opened.
 bool forEachItem(const QString& path, size_t maxItem, uint64_t maxBytes,
                  const std::function<bool(std::string_view, bool)>& f);
-// The first maxItems input items of a file, read so, each cut at maxItem bytes; nullopt when the
-// file cannot be opened.
+// The first maxItems input items of a file, read so, each bound at maxItem bytes as it stands;
+// nullopt when the file cannot be opened.
 std::optional<std::vector<std::string>> readItems(const QString& path, size_t maxItems, size_t maxItem = kLineTextLimit);
 
 // What is kept of a settings, selection or list file read at start (their lines are short, their
@@ -112,6 +118,13 @@ bool openForReading(QFile& file, const QString& path);
 std::optional<std::string> readHead(const QString& path, size_t maxLines, size_t maxLine = kStartLineBytes);
 // The same lines decoded, at most maxLines of them, each cut at maxLine bytes.
 std::optional<QStringList> readLines(const QString& path, size_t maxLines, size_t maxLine = kStartLineBytes);
+
+// Opens a save file (the new text goes to a temporary file beside the file it replaces, which
+// takes the file's place only when it is committed) for writing, with the permission bits of the
+// file it will replace, a read-only one's too (Qt's own copy gives root's save over a read-only
+// file the owner's write permission); a new file gets the usual mode (0666 less the umask). Every
+// save of the suite opens its file so. False when it cannot be opened.
+bool openSaveFile(QSaveFile& file);
 
 // Writes lines, each ended by CR LF, in cp1250, replacing the file whole. False when any step
 // failed; the old file then stays as it was.

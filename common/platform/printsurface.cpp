@@ -1,5 +1,6 @@
 #include "common/platform/printsurface.h"
 
+#include "common/core/textfile.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/printseam.h"
 
@@ -378,7 +379,7 @@ std::unique_ptr<PrintSurface> started(std::unique_ptr<QtPrintSurface> s) {
 std::unique_ptr<PrintSurface> openPdfPrintJob(const QString& pdfFile, const QString& documentName) {
     auto file = std::make_unique<QSaveFile>(pdfFile);
     // No folder of that name, a folder in the file's place, a folder that cannot be written.
-    if (QFileInfo(pdfFile).isDir() || !file->open(QIODevice::WriteOnly)) return nullptr;
+    if (QFileInfo(pdfFile).isDir() || !dz::openSaveFile(*file)) return nullptr;
     auto s = std::make_unique<QtPrintSurface>(std::move(file));
     QPdfWriter& pdf = s->pdf();
     pdf.setResolution(1200);

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDesktopServices>
@@ -17,11 +16,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QUrl>
 #include <QWidget>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,31 +90,68 @@ bool ownPrivateFolder(const QByteArray& path) {
            (st.st_mode & 077) == 0;
 }
 
-// Where this user keeps what only his own programs may make: $XDG_RUNTIME_DIR when it is such a
-// folder, else a folder of his own in the temporary folder (made mode 0700 when missing). Empty
-// when neither is his alone (another user made a folder or a link of that name first).
-QString privateFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && ownPrivateFolder(runtime)) return QFile::decodeName(runtime);
-    const QByteArray own = QFile::encodeName(QDir::tempPath() + QStringLiteral("/dizov-") +
-                                             QString::number(qulonglong(::geteuid())));
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return {};
-    return ownPrivateFolder(own) ? QFile::decodeName(own) : QString();
+// This user's home folder as the password database names it (never $HOME); empty when it names none.
+QByteArray homeFolder() {
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size_t(hint > 0 ? hint : 4096));
+    for (;;) {
+        passwd pw {};
+        passwd* found = nullptr;
+        const int rc = ::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found);
+        if (rc == ERANGE && buf.size() < (size_t(1) << 20)) {
+            buf.resize(buf.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found || !pw.pw_dir || pw.pw_dir[0] != '/') return {};
+        return QByteArray(pw.pw_dir);
+    }
 }
 
-// The lock file a running copy holds in the user's private folder, one per program folder and
-// program; empty without such a folder.
-QString runningLockFile(const QString& exeName) {
-    const QString folder = privateFolder();
-    if (folder.isEmpty()) return {};
+// The folders of this user's alone where a running copy may keep its private lock, in the order
+// tried: ".dizov" in his home folder (made mode 0700 when missing), then /run/user/<uid>. Both
+// follow from the user alone, never from the environment, so that every start of his, from a
+// desktop, su, ssh or cron, looks in the same places; and no other user can make a name in either.
+// Only the ones that are such folders now are given (none where the home folder is missing or
+// cannot be written and the system keeps no runtime folder for him).
+std::vector<QString> privateFolders() {
+    std::vector<QString> folders;
+    if (const QByteArray home = homeFolder(); !home.isEmpty()) {
+        const QByteArray own = home + (home.endsWith('/') ? "" : "/") + ".dizov";
+        if ((::mkdir(own.constData(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(own))
+            folders.push_back(QFile::decodeName(own));
+    }
+    const QByteArray runtime = "/run/user/" + QByteArray::number(qulonglong(::geteuid()));
+    if (ownPrivateFolder(runtime)) folders.push_back(QFile::decodeName(runtime));
+    return folders;
+}
+
+// The name of the lock file a running copy holds in a private folder, one per program folder and
+// program, and per machine: a home folder may be shared by several.
+QString runningLockName(const QString& exeName) {
     QString programs = QFileInfo(programFolder()).canonicalFilePath();
     if (programs.isEmpty()) programs = QFileInfo(programFolder()).absoluteFilePath();
-    const QByteArray id =
-        QCryptographicHash::hash(QFile::encodeName(programs) + '\0' + exeName.toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(24);
-    return folder + QStringLiteral("/dizov-") + QString::fromLatin1(id) + QLatin1Char('-') + exeName +
-           QStringLiteral(".lock");
+    QByteArray machine = QSysInfo::machineUniqueId();
+    if (machine.isEmpty()) machine = QSysInfo::machineHostName().toUtf8();
+    const QByteArray id = QCryptographicHash::hash(machine + '\0' + QFile::encodeName(programs) + '\0' +
+                                                       exeName.toUtf8(),
+                                                   QCryptographicHash::Sha1)
+                              .toHex()
+                              .left(24);
+    return QStringLiteral("dizov-") + QString::fromLatin1(id) + QLatin1Char('-') + exeName + QStringLiteral(".lock");
+}
+
+// Takes the private lock in the first private folder where a lock can be held at all; Failed
+// (with *path empty) where none can.
+Take takeRunningLock(const QString& exeName, int* fd, QString* path) {
+    const QString name = runningLockName(exeName);
+    for (const QString& folder : privateFolders()) {
+        const QString own = folder + QLatin1Char('/') + name;
+        const Take t = takeLock(own, 0600, fd);
+        if (t == Take::Failed) continue;
+        if (t == Take::Held) *path = own;
+        return t;
+    }
+    return Take::Failed;
 }
 }  // namespace
 
@@ -139,8 +177,8 @@ std::unique_ptr<InstanceLock> lockSingleInstance(const QString& exeName, const Q
         // file of this folder and program in the user's private folder, where no other user can make,
         // hold or remove a name.
         int running = -1;
-        const QString own = runningLockFile(exeName);
-        const Take r = own.isEmpty() ? Take::Failed : takeLock(own, 0600, &running);
+        QString own;
+        const Take r = takeRunningLock(exeName, &running, &own);
         // Not even a lock: starting is better than claiming that another instance runs.
         if (r != Take::Refused) return std::make_unique<InstanceLock>(fd, running, QFile::encodeName(own));
         if (fd >= 0) ::close(fd);

@@ -54,8 +54,9 @@ private:
 };
 
 // The second-start refusal: exeName + ".lock" in the program folder (never through a link), and a
-// lock file of this folder and program in the user's private folder ($XDG_RUNTIME_DIR, else a
-// folder of his own, mode 0700, in the temporary folder), locked until the program ends. Returns
+// lock file of this folder and program in the user's private folder (".dizov", mode 0700, in his
+// home folder as the password database names it, else /run/user/<uid>; never a place the
+// environment names), locked until the program ends. Returns
 // nullptr (after telling the user exeName + " márt fut ! " with the warning icon) only when a
 // running copy holds either lock: any user's copy on the folder's file, only this user's on his
 // own (a program with a refusal of its own passes its text and icon). Where no lock can be taken

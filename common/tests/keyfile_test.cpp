@@ -3,6 +3,7 @@
 #include "common/core/textfmt.h"
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 #include "common/tests/qtprint.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,25 @@ TEST(KeyFile, LoadRowsReadsNoMoreThanTheRowsKept) {
     EXPECT_EQ(key::loadRows(fx.path("fed.txt"), 32736, &truncated)->size(), 32736);
     EXPECT_TRUE(truncated);
     EXPECT_LT(fed.fed(), uint64_t(4) << 20);
+}
+
+// A key line is bound as it stands in the file: its leading blanks and tabs count.
+TEST(KeyFile, ALineOverTheBoundIsNoKeyWhateverItStartsWith) {
+    dz::testing::ProgramFolderFixture fx;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        fx.write("k.txt", l.file);
+        for (const auto empty : {key::EmptyItem::Keep, key::EmptyItem::Skip, key::EmptyItem::EndsRows}) {
+            const key::LoadedRows r = key::loadKeyRows(fx.path("k.txt"), 32736, empty);
+            EXPECT_EQ(r.fault, l.key ? key::KeyFault::None : key::KeyFault::NotAKey);
+            if (l.key) {
+                EXPECT_GE(r.rows.size(), 2);
+            } else {
+                EXPECT_TRUE(r.rows.isEmpty());
+            }
+            EXPECT_EQ(r.longRow.isEmpty(), l.key);
+        }
+    }
 }
 
 TEST(KeyFile, LastKeyPointerRoundTrip) {

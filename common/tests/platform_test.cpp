@@ -38,6 +38,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -922,6 +924,23 @@ TEST(Widgets, SpinButtonSignalsItsArrows) {
     EXPECT_EQ(down.count(), 1);
 }
 
+namespace {
+// Empty when this user has a private folder for the second-start lock (a home folder he may
+// write, or a runtime folder the system keeps for him), else why not: without one a program
+// guards against a second start only through the folder's lock file.
+std::string noPrivateFolder() {
+    std::unique_ptr<InstanceLock> probe;
+    {
+        dz::testing::ProgramFolderFixture fx;
+        setProgramFolder(fx.path("gone"));
+        probe = lockSingleInstance(QStringLiteral("proba"));
+    }
+    seam::reset();
+    if (probe && probe->held()) return {};
+    return "this user has neither a home folder he may write nor a runtime folder of his own";
+}
+}  // namespace
+
 TEST(Services, SecondLockIsRefusedWithTheWarning) {
     dz::testing::ProgramFolderFixture fx;
     auto first = lockSingleInstance(QStringLiteral("kulcsgen"), QStringLiteral("Vumo-Soft/2010"));
@@ -940,6 +959,7 @@ TEST(Services, SecondLockIsRefusedWithTheWarning) {
 }
 
 TEST(Services, FolderWithoutLockFilesStillRefusesASecondStart) {
+    if (const std::string why = noPrivateFolder(); !why.empty()) GTEST_SKIP() << why;
     dz::testing::ProgramFolderFixture fx;
     setProgramFolder(fx.path("gone"));  // no lock file can be made there
     auto first = lockSingleInstance(QStringLiteral("kulcsert"));
@@ -1001,6 +1021,7 @@ TEST(Services, OnlyARunningCopyRefusesTheStart) {
 // The lock file may be deleted, or renamed over, while a copy runs: the next start still finds
 // that copy, and once it has ended, a start locks the file that the name now points to.
 TEST(Services, ADeletedOrReplacedLockFileStillRefusesTheStart) {
+    if (const std::string why = noPrivateFolder(); !why.empty()) GTEST_SKIP() << why;
     dz::testing::ProgramFolderFixture fx;
     const QString lockFile = fx.path("kulcsgen.lock");
     for (const bool replaced : {false, true}) {
@@ -1052,6 +1073,7 @@ QString sha1Hex(const QByteArray& bytes) {
 // socket name, a lock file in the temporary folder, the user's private folder's name) does.
 TEST(Services, AnotherUserStopsAStartOnlyThroughTheFoldersLockFile) {
     if (const std::string why = dz::testing::noOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    const bool privateFolder = noPrivateFolder().empty();
     struct Case {
         const char* what;
         bool folderLocks;  // whether the program folder takes a lock file
@@ -1106,7 +1128,50 @@ TEST(Services, AnotherUserStopsAStartOnlyThroughTheFoldersLockFile) {
         } else {
             EXPECT_TRUE(lock);
             EXPECT_TRUE(seam::messages().empty());
+            // and the same user's second copy is still refused
+            if (privateFolder || c.folderLocks) {
+                EXPECT_FALSE(lockSingleInstance(QStringLiteral("kulcsgen")));
+                EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("kulcsgen márt fut ! ")});
+            }
         }
+    }
+}
+
+// Two starts of one user whose environments differ (a desktop session, and su, ssh or cron without
+// a runtime folder and with a temporary folder of their own) keep to one private lock: with the
+// folder's lock file gone, or none to be had in the folder, the second is still refused.
+TEST(Services, OneUsersStartsRefuseEachOtherWhateverTheirEnvironment) {
+    if (const std::string why = noPrivateFolder(); !why.empty()) GTEST_SKIP() << why;
+    QTemporaryDir runtime, tmpA, tmpB, homeB;
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    struct Env {
+        const char* runtime;
+        QString tmp;
+        const char* home;
+    };
+    const QByteArray runtimeDir = QFile::encodeName(runtime.path()), otherHome = QFile::encodeName(homeB.path());
+    const Env first{runtimeDir.constData(), tmpA.path(), nullptr}, second{nullptr, tmpB.path(), otherHome.constData()};
+    for (const bool folderLocks : {true, false}) {
+        SCOPED_TRACE(folderLocks ? "the folder's lock file removed after the first start"
+                                 : "a folder where no lock file can be made");
+        dz::testing::ProgramFolderFixture fx;
+        if (!folderLocks) setProgramFolder(fx.path("gone"));
+        auto start = [](const Env& e) {
+            const QByteArray tmp = QFile::encodeName(e.tmp);
+            const ScopedEnv xdg("XDG_RUNTIME_DIR", e.runtime), tmpdir("TMPDIR", tmp.constData());
+            std::optional<ScopedEnv> home;
+            if (e.home) home.emplace("HOME", e.home);
+            return lockSingleInstance(QStringLiteral("kulcsgen"));
+        };
+        auto running = start(first);
+        ASSERT_TRUE(running);
+        if (folderLocks) {
+            ASSERT_TRUE(QFile::remove(fx.path("kulcsgen.lock")));
+        }
+        EXPECT_FALSE(start(second));
+        EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("kulcsgen márt fut ! ")});
+        running.reset();
+        EXPECT_TRUE(start(second));
     }
 }
 
@@ -1114,6 +1179,7 @@ TEST(Services, AnotherUserStopsAStartOnlyThroughTheFoldersLockFile) {
 // followed: nothing is made where it points. The program starts on its private lock, which still
 // refuses the same user's second copy.
 TEST(Services, ALinkInTheLockFilesPlaceIsNotFollowed) {
+    if (const std::string why = noPrivateFolder(); !why.empty()) GTEST_SKIP() << why;
     dz::testing::ProgramFolderFixture fx;
     const QString target = fx.path("cel.lock");
     ASSERT_TRUE(QFile::link(target, fx.path("kulcsgen.lock")));

@@ -155,6 +155,33 @@ TEST(TextFile, StreamedItemsSplitAsTheItemReaderSplits) {
         return got.size() < 2;
     });
     EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{std::string(10, 'y'), true}, {"z", false}}));
+    // An item is bound as it stands: its leading blanks and tabs count, and what of it lies within
+    // the bound is its text; the item reader bounds it the same way.
+    const std::pair<std::string, std::pair<std::string, bool>> bound[] = {
+        {"yyyyyyyyyy,", {std::string(10, 'y'), false}},  {"yyyyyyyyyyy,", {std::string(10, 'y'), true}},
+        {" yyyyyyyyy\r\n", {std::string(9, 'y'), false}}, {" yyyyyyyyyy\r\n", {std::string(9, 'y'), true}},
+        {"\t  yyyyyyyy", {std::string(7, 'y'), true}},    {std::string(12, ' ') + "y", {"", true}},
+        {std::string(10, ' ') + ",", {"", false}},
+    };
+    for (const auto& [bytes, want] : bound) {
+        SCOPED_TRACE(bytes);
+        const std::string file = bytes + "z";
+        fx.write("s.txt", file);
+        std::vector<std::pair<std::string, bool>> streamed, read;
+        forEachItem(fx.path("s.txt"), 10, UINT64_MAX, [&](std::string_view item, bool cut) {
+            streamed.emplace_back(std::string(item), cut);
+            return true;
+        });
+        ASSERT_FALSE(streamed.empty());
+        EXPECT_EQ(streamed[0], want);
+        InputItemReader r(file);
+        while (!r.atEnd()) {
+            bool cut = false;
+            const std::string_view item = r.next(10, &cut);
+            read.emplace_back(std::string(item), cut);
+        }
+        EXPECT_EQ(streamed, read);
+    }
     fx.write("s.txt", "yyyyy,z,w");
     EXPECT_EQ(readItems(fx.path("s.txt"), 5, 3), (std::vector<std::string>{"yyy", "z", "w"}));
     EXPECT_EQ(readItems(fx.path("s.txt"), 2, 3), (std::vector<std::string>{"yyy", "z"}));
@@ -301,6 +328,25 @@ TEST(TextFile, FailedWriteReportsFalseAndKeepsTheOldFile) {
     EXPECT_EQ(fx.read("keep.txt"), old);
     const QStringList left = QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{QStringLiteral("keep.txt")}) << "a temporary file stayed behind";
+}
+
+// Every save, of a file the user named or of one the program writes on its own, keeps the mode of
+// the file it replaces.
+TEST(TextFile, ASaveKeepsTheModeOfTheFileItReplaces) {
+    dz::testing::ProgramFolderFixture fx;
+    const QString folder = fx.dir.path();
+    const std::pair<const char*, std::function<bool()>> writers[] = {
+        {"lines.txt", [&] { return writeLines(fx.path("lines.txt"), {QStringLiteral("a")}); }},
+        {"bytes.dat", [&] { return writeBytes(fx.path("bytes.dat"), "b"); }},
+        {"ownlines.txt", [&] { return writeOwnLines(fx.path("ownlines.txt"), {QStringLiteral("a")}); }},
+        {"ownbytes.dat", [&] { return writeOwnBytes(fx.path("ownbytes.dat"), "b"); }},
+        {"kulcs.txt", [&] { return key::saveKey(fx.path("kulcs.txt"), {QStringLiteral(" 01 02 ")}, fx.path("m")) !=
+                                   key::KeySave::Failed; }},
+        {"filenev.txt", [&] { return key::writeLastKeyPointer(folder, fx.path("kulcs.txt")); }},
+        {"minimum.txt", [&] { return key::writeSpreadsheetExport(folder, {QStringLiteral(" 01 02 ")}); }},
+        {"lista001.txt", [&] { return ListExporter().save(folder, {QStringLiteral("x")}).ok; }},
+    };
+    for (const auto& [name, write] : writers) dz::testing::expectModeKept(folder, QLatin1String(name), write);
 }
 
 // What a program writes on its own (settings, lists, the key file pointer, the spreadsheet export)

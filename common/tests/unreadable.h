@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,38 @@ inline void expectRefusedLoad(const QString& path, const std::function<void()>& 
 // A key of one good row, then a line just longer than any row a reader keeps: no key.
 inline std::string keyWithALongLine() {
     return " 01 02 03 04 05 06 07 08 \r\n" + std::string(kLineTextLimit + 1, '1') + "\r\n";
+}
+
+// Key files of a good row and then a line that stands at the bound of a key row or just past it,
+// counted as the line stands in the file: kLineTextLimit characters may still be a row (key), one
+// more makes the file no key, whatever the line starts with (blanks and tabs count, a row after
+// them too) and however it ends (CR LF, LF, the file's end; a line end is no character of it).
+struct LineAtTheBound {
+    std::string what;
+    std::string file;
+    bool key;
+};
+inline std::vector<LineAtTheBound> linesAtTheBound() {
+    const std::string good = " 01 02 03 04 05 06 07 08 \r\n", row = "01 02 03 04 05 06 07 08 ";
+    std::vector<LineAtTheBound> v;
+    for (const size_t n : {kLineTextLimit, kLineTextLimit + 1}) {
+        const bool key = n <= kLineTextLimit;
+        const std::string chars = std::to_string(n) + " characters: ";
+        v.push_back({chars + "digits, CR LF", good + std::string(n, '1') + "\r\n", key});
+        v.push_back({chars + "a blank and digits, LF", good + " " + std::string(n - 1, '1') + "\n", key});
+        v.push_back({chars + "a tab and digits, at the file's end", good + "\t" + std::string(n - 1, '1'), key});
+        v.push_back({chars + "blanks and a row, CR LF", good + std::string(n - row.size(), ' ') + row + "\r\n", key});
+        v.push_back({chars + "blanks, a tab and a row, CR LF",
+                     good + std::string(n - row.size() - 1, ' ') + "\t" + row + "\r\n" + good, key});
+    }
+    return v;
+}
+// Those past the bound: no key.
+inline std::vector<LineAtTheBound> keysWithALongLine() {
+    std::vector<LineAtTheBound> v;
+    for (LineAtTheBound& l : linesAtTheBound())
+        if (!l.key) v.push_back(std::move(l));
+    return v;
 }
 
 }  // namespace dz::testing

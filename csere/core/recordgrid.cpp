@@ -250,21 +250,31 @@ std::optional<QString> RecordGrid::removeRow(int selTop, int selLeft, int selRig
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> RecordGrid::readFile(const QString& path) {
-    return dz::readItems(path, kRows + 1);
+std::optional<std::vector<std::string>> RecordGrid::readFile(const QString& path, bool* lastTooLong) {
+    constexpr size_t kKeep = size_t(kRows) + 1;
+    std::vector<std::string> items;
+    bool tooLong = false;
+    const bool opened = dz::forEachItem(path, dz::kLineTextLimit, dz::readBudget(kKeep, dz::kLineTextLimit),
+                                        [&](std::string_view item, bool cut) {
+                                            items.emplace_back(item);
+                                            tooLong = cut;
+                                            return !cut && items.size() < kKeep;
+                                        });
+    if (lastTooLong) *lastTooLong = tooLong;
+    if (!opened) return std::nullopt;
+    return items;
 }
 
 RecordGrid::LoadResult RecordGrid::load(std::string_view bytes) {
     std::vector<std::string> items;
+    bool tooLong = false;
     dz::InputItemReader reader(bytes);  // it skips a byte order mark, as the file reader does
-    while (!reader.atEnd() && items.size() <= size_t(kRows)) {
-        const std::string_view item = reader.next();
-        items.emplace_back(item.substr(0, std::min(item.size(), dz::kLineTextLimit)));
-    }
-    return load(items);
+    while (!tooLong && !reader.atEnd() && items.size() <= size_t(kRows))
+        items.emplace_back(reader.next(dz::kLineTextLimit, &tooLong));
+    return load(items, tooLong);
 }
 
-RecordGrid::LoadResult RecordGrid::load(const std::vector<std::string>& items) {
+RecordGrid::LoadResult RecordGrid::load(const std::vector<std::string>& items, bool lastTooLong) {
     clearCells();
     LoadResult res;
     int n = 0;
@@ -293,6 +303,11 @@ RecordGrid::LoadResult RecordGrid::load(const std::vector<std::string>& items) {
             if (j > size_t(kCols) || v == 0) continue;
             // A fraction or a negative number is shown as written, so that the save names its row.
             cells_[idx(n, int(j))] = whole(v) && v > 0 ? twoDigits((long long)v) : std::string(trimBlanks(field));
+        }
+        // A line longer than any row that its own fields did not refuse (blanks before a row).
+        if (!stopped && lastTooLong && i + 1 == items.size()) {
+            res.message = longRowMessage(shownStart(item));
+            stopped = true;
         }
     }
     // The editor shows its cell's new text; after a complete load it starts at the top.

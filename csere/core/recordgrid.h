@@ -93,13 +93,15 @@ public:
         QString message;      // shown when not empty (critical icon)
     };
     // "Betölt": the grid emptied and filled from the input items of a key file (one row each);
-    // items past the grid's rows give its message.
-    LoadResult load(const std::vector<std::string>& items);
-    // The same from a file's bytes, its items cut at dz::kLineTextLimit as readFile cuts them.
+    // items past the grid's rows give its message. lastTooLong: the last item stood longer than
+    // dz::kLineTextLimit in the file, which no row does (the row message, as for a ninth number).
+    LoadResult load(const std::vector<std::string>& items, bool lastTooLong = false);
+    // The same from a file's bytes, its items bound at dz::kLineTextLimit as readFile bounds them.
     LoadResult load(std::string_view bytes);
     // The items of a key file that load can use, read as a stream: the grid's rows and one more,
-    // each cut at dz::kLineTextLimit; nullopt when the file cannot be opened.
-    static std::optional<std::vector<std::string>> readFile(const QString& path);
+    // each bound at dz::kLineTextLimit as it stands in the file (InputItemReader::next); an item
+    // past that bound ends the items, with *lastTooLong set. nullopt when the file cannot be opened.
+    static std::optional<std::vector<std::string>> readFile(const QString& path, bool* lastTooLong = nullptr);
     // The check before a save: the message naming the first faulty row, nullopt when the grid
     // can be saved as it is shown.
     std::optional<QString> check() const;

@@ -1,6 +1,8 @@
 // The recording grid's logic: its editor driven by key sequences, rows, loading and the save check.
 #include "csere/core/recordgrid.h"
 #include "common/core/textfmt.h"
+#include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,31 @@ TEST(RecordGridLoad, AHugeRefusedLineIsCutInItsMessage) {
     EXPECT_EQ(r.message, QStringLiteral("8-nál több szám van a sorban !\r") +
                              dz::quoted(QString::fromLatin1(line.substr(0, size_t(dz::kQuoted) + 1))));
     EXPECT_TRUE(r.message.endsWith(QStringLiteral("777...")));
+}
+
+// A line longer than any row, as it stands in the file (blanks before a row count), is refused
+// with the row message, read as a stream or from the bytes; the rows before it stay loaded.
+TEST(RecordGridLoad, ALineOverTheBoundIsRefusedWhateverItStartsWith) {
+    dz::testing::ProgramFolderFixture fx;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        fx.write("k.txt", l.file);
+        bool tooLong = false;
+        const auto items = RecordGrid::readFile(fx.path("k.txt"), &tooLong);
+        ASSERT_TRUE(items);
+        RecordGrid fromFile, fromBytes;
+        const auto a = fromFile.load(*items, tooLong), b = fromBytes.load(l.file);
+        EXPECT_EQ(a.message, b.message);
+        EXPECT_EQ(a.rows, b.rows);
+        EXPECT_EQ(fromFile.keyRows(), fromBytes.keyRows());
+        EXPECT_EQ(rowText(fromFile, 1), "01|02|03|04|05|06|07|08");
+        if (!l.key) {
+            EXPECT_TRUE(a.message.startsWith(QStringLiteral("8-nál több szám van a sorban !\r")) ||
+                        a.message.startsWith(QStringLiteral("20-nál nagyobb szám van a kulcsban !\r")))
+                << a.message.toStdString();
+            EXPECT_EQ(a.rows, 2);
+        }
+    }
 }
 
 TEST(RecordGridLoad, AThousandLinesKeepNineHundredNinetyNine) {

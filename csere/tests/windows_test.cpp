@@ -198,6 +198,18 @@ TEST(VazozKeys, FilesThatCannotBeReadOrAreNoKeyKeepTheKeyAndSaySo) {
     v.write("long.txt", dz::testing::keyWithALongLine());
     refused(&WorkshopWindow::Command3D7_Click, v.path("long.txt"),
             QStringLiteral("8-nál több szám van a sorban !\r") + QString(dz::kQuoted, QLatin1Char('1')) + QStringLiteral("..."));
+    // Blanks and tabs before a row count: the line as it stands is longer than any row.
+    for (const auto& l : dz::testing::keysWithALongLine()) {
+        SCOPED_TRACE(l.what);
+        v.write("long.txt", l.file);
+        seam::reset();
+        seam::queueFile(v.path("long.txt"));
+        v.w.Command3D7_Click();
+        ASSERT_EQ(seam::messages().size(), 1u);
+        EXPECT_TRUE(seam::messages()[0].text.startsWith(QStringLiteral("8-nál több szám van a sorban !\r")))
+            << seam::messages()[0].text.toStdString();
+        EXPECT_EQ(state(), loaded);
+    }
 }
 
 TEST(VazozKeys, MessagesShowControlCharactersOfARowAsMarks) {

@@ -333,14 +333,15 @@ void KeyRecordingWindow::Command3D6_Click() {
 void KeyRecordingWindow::Betolt_Click() {
     const auto path = dz::ui::fileDialog(this, keyDialog(false));
     if (!path) return;
-    const auto items = RecordGrid::readFile(*path);
+    bool tooLong = false;
+    const auto items = RecordGrid::readFile(*path, &tooLong);
     if (!items) {
         critical(this, dz::key::cannotOpenMessage());
         return;
     }
     dz::ui::BusyCursor busy;
     setWindowTitle(dz::quotedPath(*path));
-    const auto res = grid_.load(*items);
+    const auto res = grid_.load(*items, tooLong);
     showState(false);
     if (!res.message.isEmpty()) critical(this, res.message);
 }

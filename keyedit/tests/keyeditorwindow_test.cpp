@@ -363,14 +363,20 @@ TEST(Editor, FilesTooBigToHoldAreRefusedWhole) {
     ASSERT_EQ(f.w->List2->count(), 4);
     const std::string longLine(1 << 20, '7');
     f.write("long.txt", "01 02\r\n" + longLine + "\r\nx");
-    f.write("past.txt", dz::testing::keyWithALongLine());
-    for (const char* name : {"long.txt", "past.txt"}) {
+    std::vector<std::pair<std::string, std::string>> files{{"long.txt", ""}};
+    for (const auto& l : dz::testing::keysWithALongLine()) {
+        files.emplace_back("past" + std::to_string(files.size()) + ".txt", l.what);
+        f.write(QString::fromStdString(files.back().first), l.file);
+    }
+    for (const auto& [file, what] : files) {
+        const QString name = QString::fromStdString(file);
+        SCOPED_TRACE(what);
         seam::reset();
         f.load(name);
-        EXPECT_EQ(dz::testing::shownTexts(), QStringList({"Az állomány túl nagy, nem tölthető be !"})) << name;
-        EXPECT_EQ(f.w->List2->count(), 4) << name;
-        EXPECT_EQ(f.w->Label7->text(), "4") << name;
-        EXPECT_EQ(f.w->Label8->text(), "25") << name;
+        EXPECT_EQ(dz::testing::shownTexts(), QStringList({"Az állomány túl nagy, nem tölthető be !"})) << file;
+        EXPECT_EQ(f.w->List2->count(), 4) << file;
+        EXPECT_EQ(f.w->Label7->text(), "4") << file;
+        EXPECT_EQ(f.w->Label8->text(), "25") << file;
     }
     // The longest line a row holds loads whole.
     f.write("edge.txt", std::string(dz::kLineTextLimit, '5') + "\r\n");

@@ -2,6 +2,7 @@
 #include "common/core/textfile.h"
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -43,6 +44,24 @@ TEST(KeyText, LinesAreRowsCharacterForCharacter) {
     EXPECT_TRUE(tooLong.rows.isEmpty());
     // Past the row limit nothing counts: the file is cut there anyway.
     EXPECT_FALSE(rowsOfText(full + edge + "7").tooLong);
+}
+
+// The bound counts a line as it stands, blanks and tabs before it included, streamed or not.
+TEST(KeyText, ALineOverTheBoundIsRefusedWhateverItStartsWith) {
+    dz::testing::ProgramFolderFixture fx;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        fx.write("k.txt", l.file);
+        const auto streamed = loadText(fx.path("k.txt"));
+        ASSERT_TRUE(streamed);
+        const LoadedText bytes = rowsOfText(l.file);
+        EXPECT_EQ(streamed->tooLong, !l.key);
+        EXPECT_EQ(bytes.tooLong, !l.key);
+        EXPECT_EQ(streamed->rows, bytes.rows);
+        if (l.key) {
+            EXPECT_EQ(size_t(streamed->rows.at(1).size()), kLineTextLimit);
+        }
+    }
 }
 
 TEST(KeyText, DescriptionNamesAndBoxNumbers) {

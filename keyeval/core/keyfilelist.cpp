@@ -21,9 +21,12 @@ bool isKeyRowItem(std::string_view item) {
 }
 
 std::optional<QString> firstLineItem(const QString& path) {
-    const auto head = readHead(path, 1, kLineTextLimit);
+    // One byte past the bound tells an item that stands longer than any row.
+    const auto head = readHead(path, 1, kLineTextLimit + 1);
     if (!head) return std::nullopt;
-    return cp1250::decode(firstItem(*head));
+    const std::string_view item = firstItem(*head);
+    if (size_t(item.data() - head->data()) + item.size() > kLineTextLimit) return QString();
+    return cp1250::decode(item);
 }
 
 QString dateText(const QDateTime& modified) { return modified.toString(QStringLiteral("yyyy.MM.dd. HH:mm")).left(12); }

@@ -17,8 +17,9 @@ inline constexpr int kNameColumnTwips = 2445;
 // Whether a file's first input item is one key row of 8 numbers: 23 characters once trimmed,
 // the third a blank.
 bool isKeyRowItem(std::string_view item);
-// The first input item of a file, reading no further than its first line; nullopt when it
-// cannot be opened.
+// The first input item of a file, reading no further than its first line; empty when it stands
+// longer than kLineTextLimit in the line, its leading blanks and tabs counted (no key row is that
+// long; the key load refuses such a file); nullopt when it cannot be opened.
 std::optional<QString> firstLineItem(const QString& path);
 
 // The date text of a file: its first 12 characters name the day and sort in date order.

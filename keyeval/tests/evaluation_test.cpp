@@ -11,6 +11,7 @@
 #include "common/tests/drawref.h"
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,21 @@ TEST(EvalKey, ReadStopsAtTheFirstBadLine) {
     EXPECT_EQ(k->rowCount(), 2u);
     EXPECT_EQ(k->fileLines, 3);
     EXPECT_FALSE(readKey(fx.path(QStringLiteral("none.txt"))));
+}
+
+// A line longer than any key line as it stands (blanks before a row count) stops the reading.
+TEST(EvalKey, ALineOverTheBoundIsABadLineWhateverItStartsWith) {
+    dz::testing::ProgramFolderFixture fx;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        fx.write(QStringLiteral("k.txt"), l.file);
+        const auto k = readKey(fx.path(QStringLiteral("k.txt")));
+        ASSERT_TRUE(k);
+        if (!l.key) {
+            EXPECT_TRUE(k->badLine);
+            EXPECT_EQ(k->rowCount(), 1u);
+        }
+    }
 }
 
 TEST(EvalRun, SevenNumberRowStopsInTheFirstDraw) {

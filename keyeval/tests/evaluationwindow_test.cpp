@@ -476,8 +476,11 @@ TEST(EvaluationWindowKeys, ChosenFilesThatCannotBeReadOrAreNoKeyKeepTheKeyAndSay
         dz::testing::forEachUnreadable(fx.dir.path(), [&](const QString& path) {
             refused(path, QStringLiteral("Hibás file megnyitás !"));
         });
-        fx.write(QStringLiteral("long.txt"), dz::testing::keyWithALongLine());
-        refused(fx.path(QStringLiteral("long.txt")), QStringLiteral("Hibás kulcsformátum !"));
+        for (const auto& l : dz::testing::keysWithALongLine()) {
+            SCOPED_TRACE(l.what);
+            fx.write(QStringLiteral("long.txt"), l.file);
+            refused(fx.path(QStringLiteral("long.txt")), QStringLiteral("Hibás kulcsformátum !"));
+        }
         fx.write(QStringLiteral("nul.txt"), std::string(8 << 20, '\0'));
         refused(fx.path(QStringLiteral("nul.txt")), QStringLiteral("Hibás kulcsformátum !"));
 

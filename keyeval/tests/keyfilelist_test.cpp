@@ -3,6 +3,7 @@
 #include "keyeval/core/keyfilelist.h"
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,27 @@ TEST(KeyChoice, LoadStopsAtAnEmptyLineAndAtTheLimit) {
     EXPECT_EQ(k->rows.size(), 32736);
     EXPECT_TRUE(k->overLimit);
     EXPECT_FALSE(loadKeyList(fx.path(QStringLiteral("none.txt"))));
+}
+
+// A first line longer than any row as it stands (blanks before a row count) is no key row, as the
+// key load refuses it; one at the bound may still be.
+TEST(KeyFileList, AFirstLineOverTheBoundIsNoKeyRow) {
+    dz::testing::ProgramFolderFixture f;
+    const std::string good = " 01 02 03 04 05 06 07 08 \r\n";
+    int rows = 0;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        f.write("k.txt", l.file.substr(good.size()));
+        const auto item = firstLineItem(f.path("k.txt"));
+        ASSERT_TRUE(item);
+        const QByteArray bytes = item->toLatin1();
+        const bool row = isKeyRowItem(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (!l.key) {
+            EXPECT_FALSE(row);
+        }
+        rows += row;
+    }
+    EXPECT_EQ(rows, 2);  // the rows after blanks, at the bound
 }
 
 // A key file without end in the folder's list: its first item is read, and no more of the file.

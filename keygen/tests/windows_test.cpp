@@ -226,8 +226,11 @@ TEST(KeygenWindow, FilesThatCannotBeReadOrAreNoKeyKeepTheKeyAndSaySo) {
         dz::testing::forEachUnreadable(k.dir.path(), [&](const QString& path) {
             refused(path, QStringLiteral("Hibás file megnyitás !"));
         });
-        k.write("long.txt", dz::testing::keyWithALongLine());
-        refused(k.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+        for (const auto& l : dz::testing::keysWithALongLine()) {
+            SCOPED_TRACE(l.what);
+            k.write("long.txt", l.file);
+            refused(k.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+        }
         k.write("nul.txt", std::string(8 << 20, '\0'));
         refused(k.path("nul.txt"), QStringLiteral("Hibás kulcsformátum !"));
         // The longest row a reader keeps still loads.

@@ -4,6 +4,7 @@
 #include "keyprint/core/tickets.h"
 #include "common/platform/printsurface.h"
 #include "common/tests/filelimit.h"
+#include "common/tests/ownwrite.h"
 #include "keyprint/tests/pdftools.h"
 #include "common/tests/qtprint.h"
 #include "common/tests/testutil.h"
@@ -154,6 +155,16 @@ TEST(PdfPrint, A4ListColumnsAndHeader) {
     for (const Word& w : ws)
         if (w.page == 0 && std::abs(w.yMin - r1->yMin) < 0.3 && w.xMin > r1->xMax && w.xMin < r21->xMin) row1.push_back(w.text);
     EXPECT_EQ(row1, (std::vector<QString>{"01", "02", "03", "04", "05", "06", "07", "08"}));
+}
+
+// A PDF printed over an existing file keeps that file's mode, as every save does.
+TEST(PdfPrint, APdfReplacedKeepsTheFilesMode) {
+    dz::testing::ProgramFolderFixture f;
+    dz::testing::expectModeKept(f.dir.path(), QStringLiteral("lista.pdf"), [&] {
+        auto job = dz::ui::openPdfPrintJob(f.path(QStringLiteral("lista.pdf")), QStringLiteral("t"));
+        return job && printKeyList(*job, {QStringLiteral("01 02 03 04 05 06 07 08 ")}, QStringLiteral("20"),
+                                   [] { return QDate(2026, 3, 7); });
+    });
 }
 
 namespace {

@@ -176,8 +176,11 @@ TEST(PrintWindow, KeyFilesThatCannotBeReadOrAreNoKeyKeepTheKeyAndSaySo) {
     dz::testing::forEachUnreadable(f.dir.path(), [&](const QString& path) {
         refused(path, QStringLiteral("Hibás file megnyitás !"));
     });
-    f.write("long.txt", dz::testing::keyWithALongLine());
-    refused(f.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+    for (const auto& l : dz::testing::keysWithALongLine()) {
+        SCOPED_TRACE(l.what);
+        f.write("long.txt", l.file);
+        refused(f.path("long.txt"), QStringLiteral("Hibás kulcsformátum !"));
+    }
 }
 
 TEST(PrintWindow, RowIndicator) {
@@ -249,6 +252,26 @@ TEST(PrintWindow, RowIndicatorShowsWhole) {
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
     f.w->list()->setListIndex(0);
     EXPECT_EQ(label->font(), f.c<QLabel>("Label4")->font()) << "a short indicator has the window's font";
+}
+
+// The game type of a key's longest row (4096 characters) shows whole in its label, clear of the
+// window's other controls.
+TEST(PrintWindow, GameTypeLabelHoldsItsWidestValue) {
+    Window f;
+    f.open();
+    f.load(1, std::string(dz::kLineTextLimit, '1') + "\r\n");
+    ASSERT_TRUE(f.messages().empty());
+    auto* l = f.c<QLabel>("Label6");
+    ASSERT_EQ(l->text(), QStringLiteral(" 1365"));
+    // a label without an indent of its own sets its text half an "x" in when framed
+    const int indent = l->indent() >= 0 ? l->indent() : l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()) + indent, l->contentsRect().width());
+    EXPECT_LE(l->geometry().right(), f.w->rect().right());
+    for (QWidget* other : f.w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != l && other->isVisibleTo(f.w.get())) {
+            EXPECT_FALSE(l->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
 }
 
 TEST(PrintWindow, PrintButtons) {

@@ -189,7 +189,8 @@ PrintWindow::PrintWindow(QWidget* parent) : QWidget(parent) {
     label(this, QStringLiteral("Szelvényszám :"), 4275, 3855, 1365, 255, "Label3");
     Label4 = label(this, QString(), 5685, 3855, 705, 255, "Label4");
     label(this, QStringLiteral("Játéktipus :"), 4275, 4170, 1455, 255, "Label5");
-    Label6 = label(this, QString(), 5895, 4170, 375, 255, "Label6");
+    // room for the game type of the longest row a key may hold (" 1365"), up to the buttons' edge
+    Label6 = label(this, QString(), 5760, 4170, 675, 255, "Label6");
 
     auto* Picture1 = label(this, QString(), 4155, 4785, 1335, 750, "Picture1");
     Picture1->setPixmap(logo(dz::ui::twips(1335), dz::ui::twips(750)));

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         dz::InputItemReader r(std::string_view(reinterpret_cast<const char*>(data), size));
         bool longRow = false;
-        for (int i = 0; i < dz::kRowLimit && !r.atEnd() && !longRow; ++i) longRow = r.next().size() > dz::kLineTextLimit;
+        for (int i = 0; i < dz::kRowLimit && !r.atEnd() && !longRow; ++i) r.next(dz::kLineTextLimit, &longRow);
         if (load.notAKey != longRow) fault("keygen refusal of a long row");
         if (load.notAKey && !load.rows.isEmpty()) fault("keygen kept rows of a refused file");
     }
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < key->rowCount(); ++i)
         if (key->hits(i, 0x1FFFFEu) > 8 || key->hits(i, 0) != 0) fault("hits of a row");
 
-    // The streamed items are the whole-file reader's items, cut at the line limit.
+    // The streamed items are the whole-file reader's items, bound at the line limit.
     {
         const std::string_view bytes(reinterpret_cast<const char*>(data), size);
         const auto items = dz::readItems(file(), 1 << 20);
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dz::InputItemReader r(bytes);
         size_t i = 0;
         for (; !r.atEnd(); ++i) {
-            const std::string_view item = r.next();
-            if (i >= items->size() || (*items)[i] != item.substr(0, std::min(item.size(), dz::kLineTextLimit)))
-                fault("streamed item differs");
+            bool cut = false;
+            const std::string_view item = r.next(dz::kLineTextLimit, &cut);
+            if (i >= items->size() || (*items)[i] != item) fault("streamed item differs");
         }
         if (i != items->size()) fault("streamed item count");
     }
@@ -93,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const dz::csere::KeyLoad vazoz = dz::csere::loadKey(file());
     if (!vazoz.opened || vazoz.rows.size() > dz::kRowLimit) fault("vazoz row limit");
 
-    const auto gridItems = dz::csere::RecordGrid::readFile(file());
+    bool gridTooLong = false;
+    const auto gridItems = dz::csere::RecordGrid::readFile(file(), &gridTooLong);
     if (!gridItems || gridItems->size() > size_t(dz::csere::RecordGrid::kRows) + 1) fault("grid items");
     dz::csere::RecordGrid fromFile, fromBytes;
-    const auto a = fromFile.load(*gridItems);
+    const auto a = fromFile.load(*gridItems, gridTooLong);
     const auto b = fromBytes.load(std::string_view(reinterpret_cast<const char*>(data), size));
     if (a.rows != b.rows || a.message != b.message || fromFile.keyRows() != fromBytes.keyRows())
         fault("grid streamed load differs");

@@ -36,8 +36,10 @@ namespace {
 class KeyChecker {
 public:
     explicit KeyChecker(qsizetype capacity) : capacity_(std::max<qsizetype>(capacity, 0)) {}
-    bool add(std::string_view item) {
+    // cut: the item stands longer than kLineTextLimit in the file, which no row of the game does.
+    bool add(std::string_view item, bool cut) {
         constexpr size_t kRowLength = kNumbersPerRow * 3 - 1;
+        if (cut) return reject(KeyCheck::Outcome::WrongType, item);
         if (item.size() >= 2 && item.front() == '"') {
             const size_t close = item.find('"', 1);
             item = item.substr(1, close == item.npos ? item.size() - 1 : close - 1);
@@ -77,8 +79,9 @@ KeyCheck checkKey(std::string_view bytes, qsizetype capacity) {
     KeyChecker c(capacity);
     InputItemReader r(bytes);
     while (!r.atEnd()) {
-        const std::string_view item = r.next();
-        if (!c.add(item.substr(0, std::min(item.size(), kLineTextLimit)))) break;
+        bool cut = false;
+        const std::string_view item = r.next(kLineTextLimit, &cut);
+        if (!c.add(item, cut)) break;
     }
     return c.take();
 }
@@ -87,7 +90,7 @@ std::optional<KeyCheck> readKeyFile(const QString& path, qsizetype capacity) {
     KeyChecker c(capacity);
     // A row past the capacity tells that the list is full; no more of the file can be of use.
     const bool opened = forEachItem(path, kLineTextLimit, readBudget(size_t(c.capacity()) + 1, kLineTextLimit),
-                                    [&](std::string_view item, bool) { return c.add(item); });
+                                    [&](std::string_view item, bool cut) { return c.add(item, cut); });
     if (!opened) return std::nullopt;
     return c.take();
 }

@@ -2,6 +2,7 @@
 #include "common/core/textfile.h"
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/unreadable.h"
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,26 @@ TEST(KeyCheck, RowsThatStopTheLoad) {
             if (!c.message.isEmpty()) {
                 EXPECT_EQ(keyMessage(k), c.message) << c.bytes;
             }
+        }
+    }
+}
+
+// A line longer than any row, as it stands in the file (blanks before a row count), is no row of
+// the game, streamed or not.
+TEST(KeyCheck, ALineOverTheBoundIsNoRowWhateverItStartsWith) {
+    dz::testing::ProgramFolderFixture fx;
+    for (const auto& l : dz::testing::linesAtTheBound()) {
+        SCOPED_TRACE(l.what);
+        fx.write("k.txt", l.file);
+        const auto read = readKeyFile(fx.path("k.txt"), 32736);
+        ASSERT_TRUE(read);
+        const KeyCheck bytes = checkKey(l.file, 32736);
+        EXPECT_EQ(read->outcome, bytes.outcome);
+        EXPECT_EQ(read->rows, bytes.rows);
+        EXPECT_EQ(read->badRow, bytes.badRow);
+        if (!l.key) {
+            EXPECT_EQ(read->outcome, Outcome::WrongType);
+            EXPECT_TRUE(read->rows.isEmpty());
         }
     }
 }
