@@ -1,6 +1,7 @@
 // The shipped keys window offscreen: the two orders, choosing, adding and deleting, and the
 // description file written back only after a change.
 #include "common/platform/widgets.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
 #include "csere/ui/shippedkeys.h"
 #include "csere/ui/workshop.h"
@@ -13,7 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using dz::csere::ShippedKeysWindow;
 namespace seam = dz::ui::seam;
@@ -79,6 +83,56 @@ TEST(ShippedKeysWindow, BothOrdersAndChoosing) {
     EXPECT_EQ(w.chosenPath(), f.path(QStringLiteral("kulcsp/612c0001.txt")));
     EXPECT_EQ(w.selectedIndex(), 2);
     EXPECT_EQ(f.read(QStringLiteral("kulcsp/vevud.inf")), kInf);  // unchanged: not written
+}
+
+// Text1 takes the description a click, a drag or a key chooses in either order's list, and only
+// that: an edit in it stays through a deletion and a change of order.
+TEST(ShippedKeysWindow, TheTextFollowsTheChosenRowOnly) {
+    ShippedFolder f;
+    ShippedKeysWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* l1 = f.list(w, "List1");
+    auto* l2 = f.list(w, "List2");
+    auto* text1 = f.get<QLineEdit>(w, "Text1");
+    using dz::testing::clickRow;
+    using dz::testing::dragRows;
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        QString text;
+        int row;  // the selected description
+    };
+    const Step steps[] = {
+        {"a click on row 2", [&] { clickRow(*l1, 1); }, "612c0001.dat same eight", 1},
+        {"a drag from row 2 to row 4", [&] { dragRows(*l1, 1, 3); }, "820b0001.txt nyolcas", 3},
+        {"Up", [&] { QTest::keyClick(l1, Qt::Key_Up); }, "612c0001.txt hatos", 2},
+        {"an edit, then Töröl",
+         [&] {
+             text1->setText(QStringLiteral("510a0002.txt új"));
+             seam::queueAnswer(dz::ui::Answer::Ok);
+             w.Command3D2_Click();
+         },
+         "510a0002.txt új", -1},
+        {"a click on row 1, an edit, then Szám db.",
+         [&] {
+             clickRow(*l1, 0);
+             text1->setText(QStringLiteral("510a0003.txt új"));
+             f.get<QRadioButton>(w, "Option1(1)")->setChecked(true);
+         },
+         "510a0003.txt új", 0},
+        {"a drag in the count-first order onto its row 3", [&] { dragRows(*l2, 0, 2); }, "612c0001.dat same eight", 1},
+        {"Down", [&] { QTest::keyClick(l2, Qt::Key_Down); }, "820b0001.txt nyolcas", 2},
+        {"a click on its row 1", [&] { clickRow(*l2, 0); }, "x07z0001.txt no type", 3},
+    };
+    for (const Step& st : steps) {
+        st.gesture();
+        EXPECT_EQ(text1->text(), st.text) << st.what;
+        EXPECT_EQ(l1->listIndex(), st.row) << st.what;
+        if (st.row >= 0) {
+            EXPECT_EQ(w.selectedIndex(), st.row) << st.what;
+        }
+    }
 }
 
 TEST(ShippedKeysWindow, ChoosingNeedsASelection) {

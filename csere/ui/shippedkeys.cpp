@@ -11,11 +11,11 @@
 
 #include <QButtonGroup>
 #include <QFontDatabase>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <numeric>
 
@@ -35,9 +35,6 @@ dz::ui::ListBox* descriptionList(QWidget* parent, const char* name) {
     l->setObjectName(QLatin1String(name));
     l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     dz::ui::placeTwips(l, 120, 120, 9960, 3900);
-    // Keys move the selection as clicks do.
-    QObject::connect(l->selectionModel(), &QItemSelectionModel::currentChanged, l,
-                     [l](const QModelIndex& i) { emit l->itemClicked(i.isValid() ? i.row() : -1); });
     return l;
 }
 }  // namespace
@@ -75,8 +72,10 @@ ShippedKeysWindow::ShippedKeysWindow(QWidget* parent) : QDialog(parent) {
     auto* choose = dz::ui::commandButton(this, "Command3D1", QStringLiteral("Kiválaszt"), 7305, 5040, 1335);
     auto* quit = dz::ui::commandButton(this, "Kilép", QStringLiteral("Kilép"), 8745, 5040, 1335);
 
-    connect(List1, &dz::ui::ListBox::itemClicked, this, &ShippedKeysWindow::List1_Click);
-    connect(List2, &dz::ui::ListBox::itemClicked, this, &ShippedKeysWindow::List2_Click);
+    // A click, a drag or a key chooses the row it leaves selected, once the gesture ends; a row
+    // the window selects itself, or one that moves under a deletion, chooses nothing.
+    connect(List1, &dz::ui::ListBox::selectionMade, this, [this] { List1_Click(List1->listIndex()); });
+    connect(List2, &dz::ui::ListBox::selectionMade, this, [this] { List2_Click(List2->listIndex()); });
     for (int i = 0; i < 2; ++i)
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Option1_Click(i);
@@ -108,9 +107,14 @@ void ShippedKeysWindow::List1_Click(int row) {
 
 void ShippedKeysWindow::List2_Click(int row) {
     if (row < 0 || row >= int(viewSource_.size())) return;
-    // The row itself, not the first one with the same beginning (that may name another file).
-    List1->setListIndex(viewSource_[size_t(row)]);
-    List1_Click(viewSource_[size_t(row)]);
+    // The row itself, not the first one with the same beginning (that may name another file),
+    // chosen once even when it is selected already.
+    const int description = viewSource_[size_t(row)];
+    {
+        const QSignalBlocker once(List1);
+        List1->setListIndex(description);
+    }
+    List1_Click(description);
 }
 
 void ShippedKeysWindow::Option1_Click(int index) {
@@ -131,8 +135,10 @@ void ShippedKeysWindow::Option1_Click(int index) {
         List2->show();
         Command3D2->setEnabled(false);
         Command3D3->setEnabled(false);
-        // The view shows the description chosen so far as its selection.
+        // The view shows the description chosen so far as its selection, without choosing it again
+        // (Text1 keeps what was typed there).
         const auto it = std::find(viewSource_.begin(), viewSource_.end(), sel);
+        const QSignalBlocker quiet(List2);
         if (sel >= 0 && it != viewSource_.end()) List2->setListIndex(int(it - viewSource_.begin()));
     } else {
         List2->hide();

@@ -2,6 +2,7 @@
 #include "drawstat/core/state.h"
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
 #include "drawstat/ui/intervalwindow.h"
 #include "drawstat/ui/skipwindow.h"
@@ -138,6 +139,27 @@ TEST_F(AnalysisWindowsTest, MapTooltipExportAndLifecycle) {
     });
     main->action("terkepbe")->trigger();
     EXPECT_EQ(MapWindow::instance(), nullptr);
+}
+
+// The map's tip names the numbers of the draw the list highlights, whether a drag or a key chose it.
+TEST_F(AnalysisWindowsTest, MapTooltipFollowsDragsAndKeys) {
+    startWith(kFour);
+    MapWindow map(main.get());
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    dz::ui::ListBox& list = *map.List1;
+    ASSERT_EQ(list.count(), 3);  // draws 2..4
+    using dz::testing::dragRows;
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[&] { dragRows(list, 0, 1); }, "02 05 07 11 12 15 18 20 "},
+        {[&] { QTest::keyClick(&list, Qt::Key_Down); }, "01 02 03 04 05 06 07 08 "},
+        {[&] { dragRows(list, 2, 0); }, "01 02 06 07 11 12 16 17 "},
+        {[&] { QTest::keyClick(&list, Qt::Key_End); }, "01 02 03 04 05 06 07 08 "},
+    };
+    for (const auto& [gesture, tip] : steps) {
+        gesture();
+        EXPECT_EQ(list.toolTip(), tip);
+    }
 }
 
 TEST_F(AnalysisWindowsTest, MostFrequentIsModelessAndKeepsItsListsWhenHidden) {

@@ -4,6 +4,7 @@
 #include "common/core/textfmt.h"
 #include "drawstat/tests/support/drawstatsupport.h"
 #include "drawstat/tests/support/classlines_ref.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
 #include "drawstat/ui/mainwindow.h"
 
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace dz::drawstat;
 using namespace dz::drawstat::testing;
@@ -264,6 +267,53 @@ TEST_F(DistributionWindowTest, ClassListRestoreAndSums) {
     w.SSCommand1->click();
     EXPECT_EQ(w.List2->item(0).left(18), key(14) + "    *8");
     EXPECT_EQ(w.List6->items(), w.List2->items());
+}
+
+// A distribution line opens its class list however it is chosen: a drag that ends on it, a key
+// that moves to it, as a click does; a drag that passes over it to a line that opens nothing, or a
+// key or a click onto such a line, leaves the result shown ("Vissza" brings it back after each
+// class list).
+TEST_F(DistributionWindowTest, ClassListOpensOnADragOrAKey) {
+    // The class of 4 holds the first 1..8 (it shares 2 4 6 8 with the padding), the class of 8 the
+    // second and the repeated padding.
+    folder.write("vevud.txt", records(padded({{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}})));
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.action("start")->trigger();
+    w.Command3D2->click();
+    const QStringList result = w.List2->items();
+    const int c = int(result.size());
+    ASSERT_EQ(w.List5[4]->count(), 1);
+    ASSERT_GT(w.List5[8]->count(), 1);
+    dz::ui::ListBox& list = *w.List2;
+    using dz::testing::dragRows;
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        int opened;  // the class list shown, -1 for the result
+    };
+    // The identity lines for 8..0 are the last nine: line c - 5 is the one for 4, c - 7 for 2.
+    const Step steps[] = {
+        {"a drag from the line for 2 to the line for 4", [&] { dragRows(list, c - 7, c - 5); }, 4},
+        {"a drag from the line for 4 to the line for 2", [&] { dragRows(list, c - 5, c - 7); }, -1},
+        {"Down onto the line for 3", [&] { QTest::keyClick(&list, Qt::Key_Down); }, -1},
+        {"End", [&] { QTest::keyClick(&list, Qt::Key_End); }, 8},
+        {"a click on the line for 3, then Down",
+         [&] {
+             dz::testing::clickRow(list, c - 6);
+             QTest::keyClick(&list, Qt::Key_Down);
+         },
+         4},
+    };
+    for (const Step& st : steps) {
+        if (w.SSCommand2->isVisible()) w.SSCommand2->click();
+        ASSERT_TRUE(list.viewport()->rect().contains(dz::testing::rowCentre(list, c - 7))) << st.what;
+        st.gesture();
+        const QStringList shown = st.opened < 0 ? result : w.List5[size_t(st.opened)]->items();
+        EXPECT_TRUE(list.items() == shown) << st.what << ": " << list.count() << " lines";
+        EXPECT_EQ(w.SSCommand2->isVisible(), st.opened >= 0) << st.what;
+    }
 }
 
 TEST_F(DistributionWindowTest, MissingFileClearsIdentityOnlyAndEmptyBackupRestoresNothing) {

@@ -112,7 +112,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(Command3D2, &QPushButton::clicked, this, &MainWindow::Command3D2_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &MainWindow::SSCommand1_Click);
     connect(SSCommand2, &QPushButton::clicked, this, &MainWindow::SSCommand2_Click);
-    connect(List2, &dz::ui::ListBox::itemClicked, this, &MainWindow::List2_Click);
+    // A click, a drag or a key: the line it leaves highlighted (a click beside the lines leaves none).
+    connect(List2, &dz::ui::ListBox::selectionMade, this, [this] {
+        if (const int i = List2->listIndex(); i >= 0) List2_Click(i);
+    });
     connect(List2, &dz::ui::ListBox::keyTyped, this, &MainWindow::List2_KeyPress);
 
     dz::ui::nameControls(this);

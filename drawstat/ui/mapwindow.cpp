@@ -31,7 +31,8 @@ MapWindow::MapWindow(QWidget* parent) : KeptDialog(parent) {
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(fixed);
     List1->setGeometry(dz::ui::twips(1200), dz::ui::twips(660), dz::ui::twips(5400), dz::ui::twips(5460));
-    connect(List1, &dz::ui::ListBox::itemClicked, this, &MapWindow::List1_Click);
+    // A click, a drag or a key: the draw it leaves highlighted.
+    connect(List1, &dz::ui::ListBox::selectionMade, this, [this] { List1_Click(List1->listIndex()); });
     connect(List1, &dz::ui::ListBox::keyTyped, this, &MapWindow::List1_KeyPress);
     // The labels' 23 blanks stand for the 15 columns before the marks, so they start 8 characters
     // left of the list's text.

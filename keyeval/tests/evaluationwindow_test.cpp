@@ -4,6 +4,7 @@
 #include "common/core/textfile.h"
 #include "common/core/textfmt.h"
 #include "common/platform/widgets.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
 #include "common/tests/writerlessfifo.h"
@@ -23,7 +24,9 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 
 using namespace dz;
@@ -352,7 +355,8 @@ TEST(EvaluationWindowRun, CloseDuringARunStopsIt) {
             QTest::mouseClick(w.Spin[1]->upButton(), Qt::LeftButton);
             QTest::mouseDClick(w.Text[4], Qt::LeftButton);
             emit w.List4->itemDoubleClicked(0);
-            emit w.List1->itemClicked(3);
+            w.List1->setItems(QStringList(4, QString::fromStdString(kRow)));
+            w.List1->setListIndex(3);
             EXPECT_EQ(w.Text[1]->text(), QStringLiteral("2010"));
             EXPECT_EQ(w.Text[4]->text(), to);
             EXPECT_EQ(w.keyFile(), key);
@@ -611,6 +615,102 @@ TEST(EvaluationWindowBadFiles, EmptyDrawFileAndKeysThatAreNoKeys) {
         w->Command3D3_Click();
         EXPECT_EQ(w->Label2->text(), str(w->List1->count()));
     }
+}
+
+// After a run, Label2 names the key row the list highlights and the hit list selects the class of
+// the tally line the list highlights, whether a click, a drag or a key chose them.
+TEST(EvaluationWindowRun, RowAndClassFollowDragsAndKeys) {
+    Folder fx;
+    auto w = fx.open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    chooseKey(*w, QStringLiteral("kulcs.txt"));
+    setPeriod(*w, {"2010", "5", "12", "1"}, {"2010", "5", "12", "1"});
+    w->Check3[0]->setChecked(true);
+    w->Check3[1]->setChecked(true);
+    run(*w);
+    // The hits by draw: each key row's 6+ (with the draw's own extra number 2), then its 6.
+    ASSERT_EQ(w->List3->count(), 4);
+    ASSERT_EQ(w->List2->item(8), QStringLiteral(" 6    2"));
+    ASSERT_EQ(w->List2->item(9), QStringLiteral(" 6+  2"));
+    auto selectedHits = [&] {
+        QList<int> rows;
+        for (const QModelIndex& i : w->List3->selectionModel()->selectedRows()) rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    using dz::testing::dragRows;
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        QString row;       // Label2
+        QList<int> hits;   // the selected lines of List3
+    };
+    const Step steps[] = {
+        {"a drag over the key rows from row 1 to row 2", [&] { dragRows(*w->List1, 0, 1); }, "2", {}},
+        {"Up in the key rows", [&] { QTest::keyClick(w->List1, Qt::Key_Up); }, "1", {}},
+        {"a drag over the tallies onto the 6+ line", [&] { dragRows(*w->List2, 6, 9); }, "1", {0, 2}},
+        {"Up onto the 6 line", [&] { QTest::keyClick(w->List2, Qt::Key_Up); }, "1", {1, 3}},
+        {"a drag up onto the 0 line", [&] { dragRows(*w->List2, 8, 0); }, "1", {}},
+        {"a click on the 6+ line", [&] { dz::testing::clickRow(*w->List2, 9); }, "1", {0, 2}},
+    };
+    for (const Step& st : steps) {
+        st.gesture();
+        EXPECT_EQ(w->Label2->text(), st.row) << st.what;
+        EXPECT_EQ(selectedHits(), st.hits) << st.what;
+    }
+}
+
+// The key file the list highlights is the one Label8 names and "Kezdés" evaluates, however it
+// was chosen: a drag ends on it, a key, a ctrl- or shift-click moves to it; each choice clears
+// the results of the run before.
+TEST(EvaluationWindowKeys, KeyFileFollowsDragsAndKeys) {
+    Folder fx;
+    const char* rows[] = {"01 02 03 04 05 06 07 11", "01 02 03 04 05 06 07 12", "01 02 03 04 05 06 07 13"};
+    for (int i = 0; i < 3; ++i) fx.write(QStringLiteral("%1.txt").arg(QChar('a' + i)), std::string(rows[i]) + "\r\n");
+    auto w = fx.open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QStringList names = {"a.txt", "b.txt", "c.txt", "kulcs.txt"};
+    ASSERT_EQ(w->List4->count(), names.size());
+    for (int i = 0; i < names.size(); ++i) ASSERT_TRUE(w->List4->item(i).startsWith(names[i] + QLatin1Char(' ')));
+    w->Check3[0]->setChecked(true);
+    setPeriod(*w, {"2010", "5", "11", "264"}, {"2010", "5", "12", "5"});
+    ui::ListBox& list = *w->List4;
+    using dz::testing::clickRow;
+    using dz::testing::dragRows;
+    struct Step {
+        const char* what;
+        std::function<void()> gesture;
+        int file;  // of names
+        QString firstRow;
+    };
+    const Step steps[] = {
+        {"a drag from a.txt to c.txt", [&] { dragRows(list, 0, 2); }, 2, rows[2]},
+        {"Up", [&] { QTest::keyClick(&list, Qt::Key_Up); }, 1, rows[1]},
+        {"a drag up from kulcs.txt to a.txt", [&] { dragRows(list, 3, 0); }, 0, rows[0]},
+        {"End", [&] { QTest::keyClick(&list, Qt::Key_End); }, 3, "01 02 03 04 05 06 07 08"},
+        {"a ctrl-click on b.txt", [&] { clickRow(list, 1, Qt::ControlModifier); }, 1, rows[1]},
+        {"a shift-click on c.txt", [&] { clickRow(list, 2, Qt::ShiftModifier); }, 2, rows[2]},
+        {"a click on a.txt", [&] { clickRow(list, 0); }, 0, rows[0]},
+    };
+    for (const Step& st : steps) {
+        st.gesture();
+        const QString path = fx.path(names[st.file]);
+        EXPECT_EQ(w->keyFile(), path) << st.what;
+        EXPECT_EQ(w->Label8->text(), dz::quotedPath(path)) << st.what;
+        EXPECT_EQ(w->List1->count(), 0) << st.what;
+        EXPECT_TRUE(w->Label1->text().isEmpty()) << st.what;
+        run(*w);
+        ASSERT_GT(w->List1->count(), 0) << st.what;
+        EXPECT_EQ(w->List1->item(0).trimmed(), st.firstRow) << st.what;
+    }
+    // A click beside the entries only clears the highlight: the key and its results stay.
+    const QPoint beside(10, list.viewport()->height() - 3);
+    ASSERT_FALSE(list.indexAt(beside).isValid());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(w->keyFile(), fx.path(names[0]));
+    EXPECT_GT(w->List1->count(), 0);
 }
 
 // Every run reads the draw file again: a file replaced by another program with one of the same

@@ -293,10 +293,17 @@ void EvaluationWindow::buildWindow() {
     connect(Command3D5, &QPushButton::clicked, this, &EvaluationWindow::Command3D5_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &EvaluationWindow::SSCommand1_Click);
     connect(SSCommand2, &QPushButton::clicked, this, &EvaluationWindow::SSCommand2_Click);
-    connect(List4, &ui::ListBox::itemClicked, this, job_->whenIdle(this, &EvaluationWindow::List4_Click));
+    // A click, a drag or a key in a list chooses the line it leaves highlighted (its current line,
+    // when selected); a click beside the lines, which only takes the highlight away, chooses none.
+    auto onChoice = [this](ui::ListBox* list, void (EvaluationWindow::*handler)(int)) {
+        connect(list, &ui::ListBox::selectionMade, this, job_->whenIdle([this, list, handler] {
+            if (const int i = list->listIndex(); i >= 0) (this->*handler)(i);
+        }));
+    };
+    onChoice(List4, &EvaluationWindow::List4_Click);
     connect(List4, &ui::ListBox::itemDoubleClicked, this, job_->whenIdle(this, &EvaluationWindow::List4_DblClick));
-    connect(List1, &ui::ListBox::itemClicked, this, job_->whenIdle(this, &EvaluationWindow::List1_Click));
-    connect(List2, &ui::ListBox::itemClicked, this, job_->whenIdle(this, &EvaluationWindow::List2_Click));
+    onChoice(List1, &EvaluationWindow::List1_Click);
+    onChoice(List2, &EvaluationWindow::List2_Click);
 }
 
 QString EvaluationWindow::drawFilePath() const { return programFile(build_.drawFile); }
@@ -627,10 +634,8 @@ void EvaluationWindow::List4_KeyUp(int keyCode) {
     keyFiles_.removeFromNameView(selected);
     List4->setItems(keyFiles_.entries(KeyFileList::View::Name));
     setKeyFile({});
-    if (List4->count() > 0) {
-        List4->setListIndex(0);
-        List4_Click(0);
-    }
+    // The first entry made current acts as a click on it.
+    if (List4->count() > 0) List4->setListIndex(0);
 }
 
 void EvaluationWindow::List1_Click(int index) {
