@@ -4,6 +4,7 @@
 #include "drawstat/core/subsetlists.h"
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "common/tests/ownwrite.h"
 #include "drawstat/ui/mainwindow.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -503,6 +505,18 @@ TEST_F(SubsetWindowTest, BadDrawFilesAndCounterFilesNeverFaultNorGrowTheFile) {
     EXPECT_EQ(w.List1->count(), 0);
     EXPECT_EQ(w.List2[0]->count(), 4845);
     EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SubsetWindowTest, AHugeCounterFileIsNotGenerated) {
+    if (!dz::testing::makeSparseFile(folder.path("vevud8.txt"), uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    folder.write("vevud.txt", line(1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    SubsetWindow w(drawstatSubsetProfile(8));
+    w.Command3D3->click();  // "Legtöbbször"
+    EXPECT_EQ(lastMessage(), "Nincs a számnyolcas állomány begenerálva !\r" + kFirstRun);
+    w.Command3D2->click();  // the count-in
+    EXPECT_EQ(lastMessage(), "Nincs a számnyolcas állomány begenerálva !\r" + kFirstRun);
+    EXPECT_EQ(QFileInfo(folder.path("vevud8.txt")).size(), qint64(1) << 40);
 }
 
 // The counter file and the list files are written only to files or links to files: anything else
