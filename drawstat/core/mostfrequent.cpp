@@ -103,6 +103,17 @@ void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) {
 void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) { countBlockScalar(sets, words, out); }
 #endif
 
+// The fields of a record beyond the first that name the same number of 1..20.
+void countRepeats(const dz::DrawRecord& r, std::array<int32_t, 21>& numbers) {
+    uint32_t seen = 0;
+    for (const int8_t v : r.num) {
+        if (v < 1 || v > 20) continue;
+        const uint32_t bit = uint32_t(1) << v;
+        if (seen & bit) ++numbers[size_t(v)];
+        seen |= bit;
+    }
+}
+
 }  // namespace
 
 FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
@@ -123,6 +134,9 @@ FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
     for (auto batch = reader.next(); !batch.empty(); batch = reader.next())
         for (const dz::DrawLine& l : batch) {
             uint32_t m = l.record.mask & 0x1FFFFEu;
+            // A number counts once for every field that names it; the bit sets hold it once, so a
+            // record naming one twice (eight distinct numbers never do) adds the rest here.
+            if (std::popcount(m) != 8) countRepeats(l.record, out.numbers);
             const uint64_t bit = uint64_t(1) << (n & 63);
             while (m) {
                 const int v = std::countr_zero(m);
