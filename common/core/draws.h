@@ -84,6 +84,8 @@ public:
     size_t size() const;
     bool empty() const { return size() == 0; }
     uint64_t byteSize() const;
+    // Up to n bytes from byte offset off, as the file was opened; fewer only at its end.
+    size_t readAt(uint64_t off, char* dst, size_t n) const;
 
     struct Source;
 
@@ -106,6 +108,9 @@ public:
 
     // The next lines; empty at the end of the file.
     std::span<const DrawLine> next();
+    // The byte offset in the file where a line of the last batch starts: a line cut to
+    // kDrawLineKept bytes reads on from there (DrawFile::readAt).
+    uint64_t lineStart(const DrawLine& l) const;
 
 private:
     struct State;

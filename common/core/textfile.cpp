@@ -382,4 +382,19 @@ bool writeOwnBytes(const QString& path, std::string_view bytes) {
     return ownFileWritable(path) && writeBytes(path, bytes);
 }
 
+bool writeOwnStream(const QString& path, const std::function<bool(const BytePut& put)>& produce) {
+    if (!ownFileWritable(path)) return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const BytePut put = [&f](std::string_view b) {
+        return b.empty() || f.write(b.data(), static_cast<qint64>(b.size())) == static_cast<qint64>(b.size());
+    };
+    // flushed here, as writeBytes does, where a failure can still cancel
+    if (!produce(put) || !f.flush() || f.error() != QFileDevice::NoError) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
 }  // namespace dz

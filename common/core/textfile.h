@@ -129,4 +129,11 @@ bool nameIsFree(const QString& path);
 bool writeOwnLines(const QString& path, const QStringList& lines);
 bool writeOwnBytes(const QString& path, std::string_view bytes);
 
+// writeOwnBytes for bytes made while they are written, so that no more than a piece is held:
+// produce(put) passes the bytes to put in order, piece by piece (put returns false once a write
+// failed), and returns whether the file is to be kept. False, with the old file as it was, when
+// produce gives the file up or any step failed.
+using BytePut = std::function<bool(std::string_view)>;
+bool writeOwnStream(const QString& path, const std::function<bool(const BytePut& put)>& produce);
+
 }  // namespace dz
