@@ -14,17 +14,19 @@
 
 namespace dz {
 
-std::optional<std::string> readFileBytes(const QString& path) {
+std::optional<std::string> readFileBytes(const QString& path, uint64_t maxBytes) {
     QFile f;
     if (!openForReading(f, path)) return std::nullopt;
+    const qint64 size = f.size();  // of the opened file
+    if (size < 0 || uint64_t(size) > maxBytes) return std::nullopt;
     std::string out;
-    const qint64 size = f.size();
-    if (size > 0) out.reserve(static_cast<size_t>(size));
+    out.reserve(static_cast<size_t>(size));
     char buf[1 << 16];
     for (;;) {
         const qint64 n = f.read(buf, sizeof buf);
         if (n < 0) return std::nullopt;
         if (n == 0) break;
+        if (out.size() + uint64_t(n) > maxBytes) return std::nullopt;  // it grew past the bound since
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
@@ -118,10 +120,10 @@ std::optional<QStringList> readInputItems(const QString& path) {
 }
 
 std::optional<QString> readFirstItem(const QString& path) {
-    auto bytes = readFileBytes(path);
-    if (!bytes) return std::nullopt;
-    InputItemReader r(*bytes);
-    return r.atEnd() ? QString() : decodeCapped(r.next());
+    // the first item only: no more of the file is read than it can take
+    const auto items = readItems(path, 1, kLineTextLimit);
+    if (!items) return std::nullopt;
+    return items->empty() ? QString() : cp1250::decode(items->front());
 }
 
 int openRegularFile(const QString& path) {

@@ -250,6 +250,28 @@ TEST(TextFile, EveryReaderTakesRegularFilesOnly) {
     ::close(fd);
 }
 
+// A read of a whole file knows the file's size before it reads: a file past its bound is refused
+// at once, however large; the first item is read alone.
+TEST(TextFile, AWholeFileReadIsBoundedBeforeItReads) {
+    dz::testing::ProgramFolderFixture fx;
+    const QString path = fx.path("nagy.txt");
+    {
+        dz::testing::FedFile feed(path, "elso,masodik\r\n", "12\r\n");
+        EXPECT_FALSE(readFileBytes(path, uint64_t(1) << 20));
+        EXPECT_EQ(readFirstItem(path), QStringLiteral("elso"));
+        EXPECT_LT(feed.fed(), uint64_t(1) << 20);
+    }
+    fx.write("kicsi.txt", "abc");
+    EXPECT_EQ(readFileBytes(fx.path("kicsi.txt"), 3), "abc");
+    EXPECT_FALSE(readFileBytes(fx.path("kicsi.txt"), 2));
+    if (!dz::testing::makeSparseFile(path, uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    EXPECT_FALSE(readFileBytes(path));
+    EXPECT_FALSE(readLines(path));
+    EXPECT_FALSE(readInputItems(path));
+    EXPECT_EQ(readFirstItem(path)->size(), qsizetype(kLineTextLimit));  // one line of zero bytes
+}
+
 TEST(TextFile, ReadersCapTheTextOfAHugeLine) {
     dz::testing::ProgramFolderFixture fx;
     fx.write("h.txt", std::string(3 * kLineTextLimit, '\0') + "\r\nkulcs1");
