@@ -507,6 +507,20 @@ TEST_F(SubsetWindowTest, BadDrawFilesAndCounterFilesNeverFaultNorGrowTheFile) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The list files are read as far as their lists can take them: 64 MB files of short lines cost
+// the rows of List1, of three pages and one key.
+TEST_F(SubsetWindowTest, ListFilesAreReadNoFurtherThanTheirListsTake) {
+    dz::testing::FedFile legt(folder.path("legt7.txt"), "a\r\n", "12\r\n");
+    dz::testing::FedFile legk(folder.path("legk7.txt"), "b\r\n", "12\r\n");
+    dz::testing::FedFile utolso(folder.path("utolso7.txt"), "20100506 002\r\n", "12\r\n");
+    SubsetWindow w7(drawstatSubsetProfile(7));
+    EXPECT_EQ(w7.List1->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.List2[0]->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.List2[2]->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.Label3->text(), "20100506 002");
+    EXPECT_LT(legt.fed(), uint64_t(4) << 20);
+}
+
 TEST_F(SubsetWindowTest, AHugeCounterFileIsNotGenerated) {
     if (!dz::testing::makeSparseFile(folder.path("vevud8.txt"), uint64_t(1) << 40))
         GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
