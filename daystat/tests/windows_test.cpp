@@ -7,10 +7,13 @@
 #include "common/tests/testutil.h"
 #include "drawstat/ui/backtest.h"
 #include "drawstat/ui/mainwindow.h"
+#include "drawstat/core/mostfrequent.h"
+#include "drawstat/ui/mostfrequentwindow.h"
 #include "daystat/ui/cutrange.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -268,6 +271,23 @@ TEST_F(DaystatWindowTest, AnalysesRunOverThePartialDayFileWithDaystatsRules) {
     folder.write("vevud.dat", line(5, 1));
     w.start_Click();
     EXPECT_EQ(dz::drawstat::state().drawCount, 1);
+}
+
+TEST_F(DaystatWindowTest, MostFrequentCountsANumberForEveryFieldThatNamesIt) {
+    folder.write("vevud.dat", line(5, 1) + "20100105 002 05 05 06 07 08 09 10 11 01\r\n");
+    dz::drawstat::MainWindow w;
+    w.start_Click();
+    w.action("leggyak1")->trigger();
+    auto* m = dz::drawstat::MostFrequentWindow::instance();
+    ASSERT_NE(m, nullptr);
+    m->Text1->setText(QStringLiteral("1"));
+    m->Command1->click();
+    EXPECT_EQ(m->List5->item(4), QStringLiteral(" 05     2"));
+    EXPECT_EQ(m->List1->item(dz::drawstat::kPairCount - 1), QStringLiteral("  19  20    0"));
+    EXPECT_EQ(m->List2->items().last(), QStringLiteral("     1   10  11"));  // the pair 05 06 counts once
+    EXPECT_EQ(m->List2->items()[dz::drawstat::kPairCount - 21], QStringLiteral("     1   05  06"));
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DaystatWindowTest, BacktestWindowHasNoWholeHistoryModeAndKeepsExtraMarks) {
