@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace dz::drawstat {
 
@@ -104,9 +105,9 @@ void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) { count
 #endif
 
 // The fields of a record beyond the first that name the same number of 1..20.
-void countRepeats(const dz::DrawRecord& r, std::array<int32_t, 21>& numbers) {
+void countRepeats(const std::array<int8_t, 8>& num, std::array<int32_t, 21>& numbers) {
     uint32_t seen = 0;
-    for (const int8_t v : r.num) {
+    for (const int8_t v : num) {
         if (v < 1 || v > 20) continue;
         const uint32_t bit = uint32_t(1) << v;
         if (seen & bit) ++numbers[size_t(v)];
@@ -123,10 +124,19 @@ FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
     // The draws go into one bit set per number, a block at a time, so that each pair and triple
     // is a popcount of an AND over the block: far fewer steps than visiting 84 subsets per draw.
     BitSets sets{};
+    // The number fields of the block's draws: a number counts once for every field that names it,
+    // and the bit sets hold it once, so the rare block whose sets hold fewer than eight numbers a
+    // draw is looked at again for draws that name one twice.
+    std::vector<std::array<int8_t, 8>> fields(kWords * 64);
     size_t n = 0;  // draws in the block
     auto flush = [&] {
         const size_t words = (n + 63) / 64;
+        int64_t before = 0, after = 0;
+        for (int v = 1; v <= 20; ++v) before += out.numbers[size_t(v)];
         countBlock(sets, words, out);
+        for (int v = 1; v <= 20; ++v) after += out.numbers[size_t(v)];
+        if (after - before != int64_t(8 * n))
+            for (size_t d = 0; d < n; ++d) countRepeats(fields[d], out.numbers);
         for (auto& s : sets) std::fill(s.begin(), s.begin() + words, 0);
         n = 0;
     };
@@ -134,10 +144,8 @@ FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
     for (auto batch = reader.next(); !batch.empty(); batch = reader.next())
         for (const dz::DrawLine& l : batch) {
             uint32_t m = l.record.mask & 0x1FFFFEu;
-            // A number counts once for every field that names it; the bit sets hold it once, so a
-            // record naming one twice (eight distinct numbers never do) adds the rest here.
-            if (std::popcount(m) != 8) countRepeats(l.record, out.numbers);
             const uint64_t bit = uint64_t(1) << (n & 63);
+            fields[n] = l.record.num;
             while (m) {
                 const int v = std::countr_zero(m);
                 m &= m - 1;
