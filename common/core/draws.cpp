@@ -370,6 +370,12 @@ DrawReader DrawReader::tail(const DrawFile& file, size_t n, LineScan scan) {
     return r;
 }
 
+DrawReader DrawReader::at(const DrawFile& file, uint64_t start, LineScan scan) {
+    DrawReader r(file, 0, scan);
+    r.s_->filePos = std::max(start, file.src_->dataStart);
+    return r;
+}
+
 DrawReader::~DrawReader() = default;
 DrawReader::DrawReader(DrawReader&&) noexcept = default;
 DrawReader& DrawReader::operator=(DrawReader&&) noexcept = default;

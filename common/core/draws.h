@@ -102,6 +102,8 @@ public:
     // Only the last n lines (fewer when the file has fewer), the file read from its end: their
     // indexes count from 0 at the first of them.
     static DrawReader tail(const DrawFile& file, size_t n, LineScan scan = LineScan::Best);
+    // From the line that starts at byte offset start (as lineStart gave it) on; indexes count from 0 there.
+    static DrawReader at(const DrawFile& file, uint64_t start, LineScan scan = LineScan::Best);
     ~DrawReader();
     DrawReader(DrawReader&&) noexcept;
     DrawReader& operator=(DrawReader&&) noexcept;
