@@ -388,11 +388,14 @@ bool writeOwnStream(const QString& path, const std::function<bool(const BytePut&
     if (!ownFileWritable(path)) return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    const BytePut put = [&f](std::string_view b) {
-        return b.empty() || f.write(b.data(), static_cast<qint64>(b.size())) == static_cast<qint64>(b.size());
+    bool failed = false;  // once a write failed, the file is given up whatever produce says
+    const BytePut put = [&f, &failed](std::string_view b) {
+        failed = failed || (!b.empty() && f.write(b.data(), static_cast<qint64>(b.size())) != static_cast<qint64>(b.size()));
+        return !failed;
     };
     // flushed here, as writeBytes does, where a failure can still cancel
-    if (!produce(put) || !f.flush() || f.error() != QFileDevice::NoError) {
+    const bool keep = produce(put);
+    if (!keep || failed || !f.flush() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }

@@ -306,12 +306,24 @@ TEST(TextFile, FailedWriteReportsFalseAndKeepsTheOldFile) {
     ASSERT_TRUE(QDir(fx.dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_FALSE(writeLines(fx.path("sub"), {QStringLiteral("x")}));
 
-    // A full disk in the middle of the write.
+    // A full disk in the middle of the write, also of one written piece by piece whose maker
+    // goes on past the failure and asks for the file all the same.
     {
         dz::testing::FileSizeLimit full(64);
         EXPECT_FALSE(writeLines(fx.path("keep.txt"), QStringList(100, QStringLiteral("a new, longer line"))));
+        for (const size_t piece : {size_t(10), size_t(1) << 20}) {
+            EXPECT_FALSE(writeOwnStream(fx.path("keep.txt"), [piece](const BytePut& put) {
+                for (int i = 0; i < 100; ++i) put(std::string(piece, 'a'));
+                return true;
+            })) << piece;
+        }
     }
     EXPECT_EQ(fx.read("keep.txt"), old);
+    EXPECT_TRUE(writeOwnStream(fx.path("new.txt"), [](const BytePut& put) { return put("ab") && put("") && put("c"); }));
+    EXPECT_EQ(fx.read("new.txt"), "abc");
+    EXPECT_FALSE(writeOwnStream(fx.path("keep.txt"), [](const BytePut& put) { return !put("given up"); }));
+    EXPECT_EQ(fx.read("keep.txt"), old);
+    QFile::remove(fx.path("new.txt"));
 
     // A read-only folder (root writes there anyway: then there is nothing to show).
     QFile::setPermissions(fx.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

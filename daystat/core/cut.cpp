@@ -107,7 +107,7 @@ CutResult cutInto(const QString& history, const QString& partial, Copy&& copy) {
     const bool written = dz::writeOwnStream(partial, [&](const dz::BytePut& put) {
         copied = true;
         c = copy(*f, [&](std::string_view b) { return (copied = copied && put(b)); });
-        return c.draws > 0;
+        return copied && c.draws > 0;  // a failed write gives the file up as well
     });
     r.lines = c.lines;
     r.outcome = written ? CutOutcome::Written : copied && c.draws == 0 ? CutOutcome::NoDraw : CutOutcome::WriteFailed;
