@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dz::daystat {
 
@@ -50,21 +51,23 @@ private:
     bool ok_ = true;
 };
 
-// One line whole: the reader hands on a line's first kDrawLineKept bytes, the rest is read on from
-// the file up to the line's end, a block at a time.
+// The rest of a line from byte offset at up to its end, read from the file a block at a time.
+[[gnu::noinline]] void copyRest(const dz::DrawFile& file, uint64_t at, Out& out) {
+    std::vector<char> block(size_t(1) << 16);
+    while (out.ok()) {
+        const size_t n = file.readAt(at, block.data(), block.size());
+        size_t len = 0;
+        while (len < n && block[len] != '\r' && block[len] != '\n') ++len;
+        out.add({block.data(), len});
+        if (len < n || n == 0) break;
+        at += n;
+    }
+}
+
+// One line whole: the reader hands on a line's first kDrawLineKept bytes, the rest is read on.
 void copyLine(const dz::DrawFile& file, const dz::DrawReader& reader, const dz::DrawLine& l, Out& out) {
     out.add(l.line);
-    if (l.line.size() >= dz::kDrawLineKept) {
-        char block[1 << 16];
-        for (uint64_t at = reader.lineStart(l) + l.line.size(); out.ok();) {
-            const size_t n = file.readAt(at, block, sizeof block);
-            size_t len = 0;
-            while (len < n && block[len] != '\r' && block[len] != '\n') ++len;
-            out.add({block, len});
-            if (len < n || n == 0) break;
-            at += n;
-        }
-    }
+    if (l.line.size() >= dz::kDrawLineKept) copyRest(file, reader.lineStart(l) + l.line.size(), out);
     out.add("\r\n");
 }
 
