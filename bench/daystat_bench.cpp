@@ -29,8 +29,8 @@ QString outFile() {
 void BM_CutLast264(benchmark::State& st) {
     for (auto _ : st) {
         const auto count = dz::daystat::countFileRecords(bench::historyFile());
-        const auto cut = dz::daystat::lastFileRecords(bench::historyFile(), 264);
-        if (!bench::require(st, count && cut && dz::daystat::writeCut(outFile(), *cut), "cut not written")) break;
+        const auto cut = dz::daystat::cutLast(bench::historyFile(), 264, outFile());
+        if (!bench::require(st, count && cut.outcome == dz::daystat::CutOutcome::Written, "cut not written")) break;
         benchmark::DoNotOptimize(count);
     }
     bench::requireCount(st, bench::fileLines(outFile()), std::min(264LL, bench::historyDraws()), "draws cut");
@@ -43,8 +43,9 @@ void BM_CutOneDayRange(benchmark::State& st) {
     const std::string day = (*bounds)->last.key.substr(0, 8);
     long long count = 0;
     for (auto _ : st) {
-        const auto out = dz::daystat::fileRecordsInRange(bench::historyFile(), day + " 001", day + " 264", count);
-        if (!bench::require(st, out && dz::daystat::writeCut(outFile(), *out), "cut not written")) break;
+        const auto cut = dz::daystat::cutRange(bench::historyFile(), day + " 001", day + " 264", outFile());
+        count = cut.lines;
+        if (!bench::require(st, cut.outcome == dz::daystat::CutOutcome::Written, "cut not written")) break;
     }
     bench::requireSome(st, count, "draws of the day");
     bench::requireCount(st, bench::fileLines(outFile()), count, "draws cut");

@@ -157,6 +157,8 @@ DrawFile DrawFile::fromBytes(std::string bytes) {
 
 uint64_t DrawFile::byteSize() const { return src_->size; }
 
+size_t DrawFile::readAt(uint64_t off, char* dst, size_t n) const { return src_->readAt(off, dst, n); }
+
 
 size_t DrawFile::size() const {
     Source& s = *src_;
@@ -196,6 +198,7 @@ struct DrawReader::State {
     std::vector<DrawLine> batch;  // kBatchLines lines, the first `filled` of them handed on
     size_t filled = 0;
     std::string longLine, longItem;  // what is kept of a line longer than the buffer holds
+    uint64_t longStart = 0;          // where that line starts in the file
 
     // The line ends of the 64 bytes at chunkAt (npos: none), found once for all the lines in them.
     size_t chunkAt = std::string::npos;
@@ -280,6 +283,7 @@ struct DrawReader::State {
 
     // A line that does not fit the buffer: read on to its end, keeping its head and its item's head.
     void readLongLine() {
+        longStart = filePos - end + begin;
         longLine.assign(buf.data() + begin, kDrawLineKept);
         longItem.clear();
         bool lead = true, itemDone = false;
@@ -366,6 +370,12 @@ DrawReader DrawReader::tail(const DrawFile& file, size_t n, LineScan scan) {
     return r;
 }
 
+DrawReader DrawReader::at(const DrawFile& file, uint64_t start, LineScan scan) {
+    DrawReader r(file, 0, scan);
+    r.s_->filePos = std::max(start, file.src_->dataStart);
+    return r;
+}
+
 DrawReader::~DrawReader() = default;
 DrawReader::DrawReader(DrawReader&&) noexcept = default;
 DrawReader& DrawReader::operator=(DrawReader&&) noexcept = default;
@@ -384,6 +394,13 @@ std::span<const DrawLine> DrawReader::next() {
         }
         s.refill();
     }
+}
+
+uint64_t DrawReader::lineStart(const DrawLine& l) const {
+    const State& s = *s_;
+    if (!s.longLine.empty() && l.line.data() == s.longLine.data()) return s.longStart;
+    // buf[0..end) holds the bytes before filePos
+    return s.filePos - s.end + uint64_t(l.line.data() - s.buf.data());
 }
 
 std::optional<size_t> countLines(const QString& path) {

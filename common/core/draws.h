@@ -84,6 +84,8 @@ public:
     size_t size() const;
     bool empty() const { return size() == 0; }
     uint64_t byteSize() const;
+    // Up to n bytes from byte offset off, as the file was opened; fewer only at its end.
+    size_t readAt(uint64_t off, char* dst, size_t n) const;
 
     struct Source;
 
@@ -100,12 +102,17 @@ public:
     // Only the last n lines (fewer when the file has fewer), the file read from its end: their
     // indexes count from 0 at the first of them.
     static DrawReader tail(const DrawFile& file, size_t n, LineScan scan = LineScan::Best);
+    // From the line that starts at byte offset start (as lineStart gave it) on; indexes count from 0 there.
+    static DrawReader at(const DrawFile& file, uint64_t start, LineScan scan = LineScan::Best);
     ~DrawReader();
     DrawReader(DrawReader&&) noexcept;
     DrawReader& operator=(DrawReader&&) noexcept;
 
     // The next lines; empty at the end of the file.
     std::span<const DrawLine> next();
+    // The byte offset in the file where a line of the last batch starts: a line cut to
+    // kDrawLineKept bytes reads on from there (DrawFile::readAt).
+    uint64_t lineStart(const DrawLine& l) const;
 
 private:
     struct State;

@@ -14,17 +14,19 @@
 
 namespace dz {
 
-std::optional<std::string> readFileBytes(const QString& path) {
+std::optional<std::string> readFileBytes(const QString& path, uint64_t maxBytes) {
     QFile f;
     if (!openForReading(f, path)) return std::nullopt;
+    const qint64 size = f.size();  // of the opened file
+    if (size < 0 || uint64_t(size) > maxBytes) return std::nullopt;
     std::string out;
-    const qint64 size = f.size();
-    if (size > 0) out.reserve(static_cast<size_t>(size));
+    out.reserve(static_cast<size_t>(size));
     char buf[1 << 16];
     for (;;) {
         const qint64 n = f.read(buf, sizeof buf);
         if (n < 0) return std::nullopt;
         if (n == 0) break;
+        if (out.size() + uint64_t(n) > maxBytes) return std::nullopt;  // it grew past the bound since
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
@@ -126,10 +128,10 @@ std::optional<QStringList> readInputItems(const QString& path) {
 }
 
 std::optional<QString> readFirstItem(const QString& path) {
-    auto bytes = readFileBytes(path);
-    if (!bytes) return std::nullopt;
-    InputItemReader r(*bytes);
-    return r.atEnd() ? QString() : decodeCapped(r.next());
+    // the first item only: no more of the file is read than it can take
+    const auto items = readItems(path, 1, kLineTextLimit);
+    if (!items) return std::nullopt;
+    return items->empty() ? QString() : cp1250::decode(items->front());
 }
 
 int openRegularFile(const QString& path) {
@@ -359,20 +361,30 @@ bool openSaveFile(QSaveFile& file) {
     return true;
 }
 
-bool writeBytes(const QString& path, std::string_view bytes) {
+namespace {
+// Writes what produce puts into a save file over path: the old file stays unless every piece was
+// written, flushed and committed.
+bool writeStream(const QString& path, const std::function<bool(const BytePut& put)>& produce) {
     QSaveFile f(path);
     if (!openSaveFile(f)) return false;
-    if (!bytes.empty() && f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        f.cancelWriting();
-        return false;
-    }
+    bool failed = false;  // once a write failed, the file is given up whatever produce says
+    const BytePut put = [&f, &failed](std::string_view b) {
+        failed = failed || (!b.empty() && f.write(b.data(), static_cast<qint64>(b.size())) != static_cast<qint64>(b.size()));
+        return !failed;
+    };
+    const bool keep = produce(put);
     // commit() passes over a failure of its own last flush (a full disk) and would put a cut
     // file in place of the old one: flush here, where a failure can still cancel.
-    if (!f.flush() || f.error() != QFileDevice::NoError) {
+    if (!keep || failed || !f.flush() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }
     return f.commit();
+}
+}  // namespace
+
+bool writeBytes(const QString& path, std::string_view bytes) {
+    return writeStream(path, [bytes](const BytePut& put) { return put(bytes); });
 }
 
 bool writeLines(const QString& path, const QStringList& lines) {
@@ -406,6 +418,10 @@ bool writeOwnLines(const QString& path, const QStringList& lines) {
 
 bool writeOwnBytes(const QString& path, std::string_view bytes) {
     return ownFileWritable(path) && writeBytes(path, bytes);
+}
+
+bool writeOwnStream(const QString& path, const std::function<bool(const BytePut& put)>& produce) {
+    return ownFileWritable(path) && writeStream(path, produce);
 }
 
 }  // namespace dz

@@ -19,8 +19,12 @@ namespace dz {
 // Every reader below opens its file with openForReading: a file that "cannot be opened" includes
 // one that is no regular file.
 
-// The whole file as bytes; nullopt when it cannot be opened (missing, unreadable, no regular file).
-std::optional<std::string> readFileBytes(const QString& path);
+// The most a read of a whole file takes: far more than any file the suite writes (a cut of a
+// history of 1.5 million draws is 60 MB); the draw files themselves are streamed, not read whole.
+inline constexpr uint64_t kWholeFileBytes = uint64_t(256) << 20;
+// The whole file as bytes; nullopt when it cannot be opened (missing, unreadable, no regular file)
+// or holds more than maxBytes, which its size on the opened file tells before a byte is read.
+std::optional<std::string> readFileBytes(const QString& path, uint64_t maxBytes = kWholeFileBytes);
 
 // The bytes without a UTF-8 byte order mark at their start (editors put one before the first line);
 // every reader of a whole file below skips it.
@@ -36,7 +40,8 @@ QString decodeCapped(std::string_view bytes);
 // end counts, an empty tail after the last end does not. The views point into bytes.
 std::vector<std::string_view> splitLines(std::string_view bytes);
 
-// Lines of a text file, decoded, each cut at kLineTextLimit characters; nullopt when it cannot be opened.
+// Lines of a text file of at most kWholeFileBytes, decoded, each cut at kLineTextLimit characters;
+// nullopt when it cannot be opened or is larger.
 std::optional<QStringList> readLines(const QString& path);
 
 // Comma-separated input items: leading blanks and tabs are skipped, an item ends at a comma or
@@ -64,7 +69,8 @@ private:
 // it is, a byte order mark belongs to a file's start only.
 std::string_view firstItem(std::string_view line);
 
-// All input items of a file, decoded, each cut at kLineTextLimit characters; nullopt when it cannot be opened.
+// All input items of a file of at most kWholeFileBytes, decoded, each cut at kLineTextLimit
+// characters; nullopt when it cannot be opened or is larger.
 std::optional<QStringList> readInputItems(const QString& path);
 // The first input item of a file (empty when the file is empty), cut at kLineTextLimit characters;
 // nullopt when it cannot be opened.
@@ -141,5 +147,12 @@ bool nameIsFree(const QString& path);
 // writeLines and writeBytes for such files: false, with nothing written, where !ownFileWritable.
 bool writeOwnLines(const QString& path, const QStringList& lines);
 bool writeOwnBytes(const QString& path, std::string_view bytes);
+
+// writeOwnBytes for bytes made while they are written, so that no more than a piece is held:
+// produce(put) passes the bytes to put in order, piece by piece (put returns false once a write
+// failed), and returns whether the file is to be kept. False, with the old file as it was, when
+// produce gives the file up or any step failed.
+using BytePut = std::function<bool(std::string_view)>;
+bool writeOwnStream(const QString& path, const std::function<bool(const BytePut& put)>& produce);
 
 }  // namespace dz

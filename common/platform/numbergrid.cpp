@@ -1,22 +1,41 @@
 #include "common/platform/numbergrid.h"
 
 #include "common/core/folder.h"
+#include "common/core/textfile.h"
 #include "common/core/textfmt.h"
 #include "common/platform/services.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 namespace dz::ui {
 
+namespace {
+// The most an image of the folder may hold: the grid's pictures are small bitmaps.
+constexpr qint64 kImageBytes = qint64(16) << 20;
+
+// The picture of an image file that is a regular file of at most kImageBytes (a pipe in its place
+// must not stop the window, nor a huge file fill the memory); a null picture otherwise.
+QPixmap readImage(const QString& path) {
+    QFile f;
+    if (!openForReading(f, path) || f.size() > kImageBytes) return {};
+    QImageReader reader(&f, QFileInfo(path).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
+    return QPixmap::fromImage(reader.read());
+}
+}  // namespace
+
 QPixmap gridImage(const QString& name, int size) {
     static QHash<QString, QPixmap> cache;
     const QString key = name.toLower() + QLatin1Char('/') + QString::number(size);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-    QPixmap pm(programFile(name));
+    QPixmap pm = readImage(programFile(name));
     if (pm.isNull()) {
         // A drawn mark, so that a marked cell shows as marked whatever the folder holds.
         pm = QPixmap(size, size);

@@ -65,4 +65,14 @@ private:
     uint64_t start_ = UINT64_MAX;
 };
 
+// A file of size bytes that is all hole (1 TB costs no disk): false where the file system refuses
+// such a size, and a test then skips.
+inline bool makeSparseFile(const QString& path, uint64_t size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::ftruncate(fd, off_t(size)) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace dz::testing

@@ -277,6 +277,28 @@ TEST(TextFile, EveryReaderTakesRegularFilesOnly) {
     ::close(fd);
 }
 
+// A read of a whole file knows the file's size before it reads: a file past its bound is refused
+// at once, however large; the first item is read alone.
+TEST(TextFile, AWholeFileReadIsBoundedBeforeItReads) {
+    dz::testing::ProgramFolderFixture fx;
+    const QString path = fx.path("nagy.txt");
+    {
+        dz::testing::FedFile feed(path, "elso,masodik\r\n", "12\r\n");
+        EXPECT_FALSE(readFileBytes(path, uint64_t(1) << 20));
+        EXPECT_EQ(readFirstItem(path), QStringLiteral("elso"));
+        EXPECT_LT(feed.fed(), uint64_t(1) << 20);
+    }
+    fx.write("kicsi.txt", "abc");
+    EXPECT_EQ(readFileBytes(fx.path("kicsi.txt"), 3), "abc");
+    EXPECT_FALSE(readFileBytes(fx.path("kicsi.txt"), 2));
+    if (!dz::testing::makeSparseFile(path, uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    EXPECT_FALSE(readFileBytes(path));
+    EXPECT_FALSE(readLines(path));
+    EXPECT_FALSE(readInputItems(path));
+    EXPECT_EQ(readFirstItem(path)->size(), qsizetype(kLineTextLimit));  // one line of zero bytes
+}
+
 TEST(TextFile, ReadersCapTheTextOfAHugeLine) {
     dz::testing::ProgramFolderFixture fx;
     fx.write("h.txt", std::string(3 * kLineTextLimit, '\0') + "\r\nkulcs1");
@@ -311,12 +333,24 @@ TEST(TextFile, FailedWriteReportsFalseAndKeepsTheOldFile) {
     ASSERT_TRUE(QDir(fx.dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_FALSE(writeLines(fx.path("sub"), {QStringLiteral("x")}));
 
-    // A full disk in the middle of the write.
+    // A full disk in the middle of the write, also of one written piece by piece whose maker
+    // goes on past the failure and asks for the file all the same.
     {
         dz::testing::FileSizeLimit full(64);
         EXPECT_FALSE(writeLines(fx.path("keep.txt"), QStringList(100, QStringLiteral("a new, longer line"))));
+        for (const size_t piece : {size_t(10), size_t(1) << 20}) {
+            EXPECT_FALSE(writeOwnStream(fx.path("keep.txt"), [piece](const BytePut& put) {
+                for (int i = 0; i < 100; ++i) put(std::string(piece, 'a'));
+                return true;
+            })) << piece;
+        }
     }
     EXPECT_EQ(fx.read("keep.txt"), old);
+    EXPECT_TRUE(writeOwnStream(fx.path("new.txt"), [](const BytePut& put) { return put("ab") && put("") && put("c"); }));
+    EXPECT_EQ(fx.read("new.txt"), "abc");
+    EXPECT_FALSE(writeOwnStream(fx.path("keep.txt"), [](const BytePut& put) { return !put("given up"); }));
+    EXPECT_EQ(fx.read("keep.txt"), old);
+    QFile::remove(fx.path("new.txt"));
 
     // A read-only folder (root writes there anyway: then there is nothing to show).
     QFile::setPermissions(fx.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -340,6 +374,7 @@ TEST(TextFile, ASaveKeepsTheModeOfTheFileItReplaces) {
         {"bytes.dat", [&] { return writeBytes(fx.path("bytes.dat"), "b"); }},
         {"ownlines.txt", [&] { return writeOwnLines(fx.path("ownlines.txt"), {QStringLiteral("a")}); }},
         {"ownbytes.dat", [&] { return writeOwnBytes(fx.path("ownbytes.dat"), "b"); }},
+        {"vevud.dat", [&] { return writeOwnStream(fx.path("vevud.dat"), [](const BytePut& put) { return put("c"); }); }},
         {"kulcs.txt", [&] { return key::saveKey(fx.path("kulcs.txt"), {QStringLiteral(" 01 02 ")}, fx.path("m")) !=
                                    key::KeySave::Failed; }},
         {"filenev.txt", [&] { return key::writeLastKeyPointer(folder, fx.path("kulcs.txt")); }},

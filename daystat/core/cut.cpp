@@ -7,15 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dz::daystat {
 
 namespace {
-
-void appendLine(std::string& out, std::string_view line) {
-    out.append(line);
-    out.append("\r\n");
-}
 
 // A whole value as plain digits, any other in up to 15 significant digits; no blank before either.
 QString plain(double v) {
@@ -25,31 +21,140 @@ QString plain(double v) {
 
 long long whole(double v) { return dz::roundHalfEven(std::clamp(v, -1e15, 1e15)); }
 
-// Every line a pass reads, each CR LF ended.
+// The pieces of a cut gathered into blocks before they go on, so that a history of short lines is
+// not passed on a line at a time.
+class Out {
+public:
+    explicit Out(const CutPut& put) : put_(put) { buf_.reserve(kBlock); }
+    bool ok() const { return ok_; }
+    void add(std::string_view b) {
+        if (!ok_) return;
+        if (buf_.size() + b.size() > kBlock) {
+            flush();
+            if (b.size() > kBlock) {
+                ok_ = ok_ && put_(b);
+                return;
+            }
+        }
+        buf_.append(b);
+    }
+    bool flush() {
+        if (ok_ && !buf_.empty()) ok_ = put_(buf_);
+        buf_.clear();
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 16;
+    const CutPut& put_;
+    std::string buf_;
+    bool ok_ = true;
+};
+
+// The rest of a line from byte offset at up to its end, read from the file a block at a time.
+[[gnu::noinline]] void copyRest(const dz::DrawFile& file, uint64_t at, Out& out) {
+    std::vector<char> block(size_t(1) << 16);
+    while (out.ok()) {
+        const size_t n = file.readAt(at, block.data(), block.size());
+        size_t len = 0;
+        while (len < n && block[len] != '\r' && block[len] != '\n') ++len;
+        out.add({block.data(), len});
+        if (len < n || n == 0) break;
+        at += n;
+    }
+}
+
+// One line whole: the reader hands on a line's first kDrawLineKept bytes, the rest is read on.
+void copyLine(const dz::DrawFile& file, const dz::DrawReader& reader, const dz::DrawLine& l, Out& out) {
+    out.add(l.line);
+    if (l.line.size() >= dz::kDrawLineKept) copyRest(file, reader.lineStart(l) + l.line.size(), out);
+    out.add("\r\n");
+}
+
+// Every line a pass reads that keep() takes, each whole and CR LF ended.
 template <class Keep>
-std::string copyLines(dz::DrawReader reader, Keep&& keep) {
-    std::string out;
-    for (auto batch = reader.next(); !batch.empty(); batch = reader.next())
-        for (const dz::DrawLine& l : batch)
-            if (keep(l)) appendLine(out, l.line);
-    return out;
+CutCount copyLines(const dz::DrawFile& file, dz::DrawReader reader, const CutPut& put, Keep&& keep) {
+    CutCount c;
+    Out out(put);
+    for (auto batch = reader.next(); !batch.empty() && out.ok(); batch = reader.next())
+        for (const dz::DrawLine& l : batch) {
+            if (!keep(l)) continue;
+            copyLine(file, reader, l, out);
+            ++c.lines;
+            c.draws += isWholeDrawRecord(l);
+        }
+    out.flush();
+    return c;
+}
+
+CutPut appendTo(std::string& s) {
+    return [&s](std::string_view b) {
+        s.append(b);
+        return true;
+    };
+}
+
+bool inRange(const dz::DrawLine& l, std::string_view from, std::string_view to) {
+    const std::string_view key = dz::drawKey(l.item);
+    return key >= from && key <= to;
+}
+
+// A cut over "vevud.dat" from the history, or nothing where it would hold no draw.
+template <class Copy>
+CutResult cutInto(const QString& history, const QString& partial, Copy&& copy) {
+    CutResult r;
+    const auto f = dz::DrawFile::load(history);
+    if (!f) return r;
+    CutCount c;
+    bool copied = false;  // the whole cut went to the temporary file
+    const bool written = dz::writeOwnStream(partial, [&](const dz::BytePut& put) {
+        copied = true;
+        c = copy(*f, [&](std::string_view b) { return (copied = copied && put(b)); });
+        return copied && c.draws > 0;  // a failed write gives the file up as well
+    });
+    r.lines = c.lines;
+    r.outcome = written ? CutOutcome::Written : copied && c.draws == 0 ? CutOutcome::NoDraw : CutOutcome::WriteFailed;
+    return r;
 }
 
 }  // namespace
 
-std::string copyLast(const dz::DrawFile& history, size_t n) {
+bool isWholeDrawRecord(const dz::DrawLine& l) {
+    const std::string_view key = dz::drawKey(l.item);
+    if (l.item.size() < 39 || key[8] != ' ') return false;
+    for (size_t i = 0; i < 12; ++i)
+        if (i != 8 && (key[i] < '0' || key[i] > '9')) return false;
+    return std::all_of(l.record.num.begin(), l.record.num.end(), [](int8_t v) { return v >= 1 && v <= 20; });
+}
+
+CutCount copyLast(const dz::DrawFile& history, size_t n, const CutPut& put) {
     // the file is read from its end: only the lines copied are read
-    return copyLines(dz::DrawReader::tail(history, n), [](const dz::DrawLine&) { return true; });
+    return copyLines(history, dz::DrawReader::tail(history, n), put, [](const dz::DrawLine&) { return true; });
+}
+
+std::string copyLast(const dz::DrawFile& history, size_t n) {
+    std::string out;
+    copyLast(history, n, appendTo(out));
+    return out;
+}
+
+CutCount copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, const CutPut& put) {
+    return copyLines(history, dz::DrawReader(history), put, [&](const dz::DrawLine& l) { return inRange(l, from, to); });
 }
 
 std::string copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, long long& count) {
-    count = 0;
-    return copyLines(dz::DrawReader(history), [&](const dz::DrawLine& l) {
-        const std::string_view key = dz::drawKey(l.item);
-        if (key < from || key > to) return false;
-        ++count;
-        return true;
-    });
+    std::string out;
+    count = copyRange(history, from, to, appendTo(out)).lines;
+    return out;
+}
+
+CutResult cutLast(const QString& history, size_t n, const QString& partial) {
+    return cutInto(history, partial, [n](const dz::DrawFile& f, const CutPut& put) { return copyLast(f, n, put); });
+}
+
+CutResult cutRange(const QString& history, std::string_view from, std::string_view to, const QString& partial) {
+    return cutInto(history, partial,
+                   [&](const dz::DrawFile& f, const CutPut& put) { return copyRange(f, from, to, put); });
 }
 
 std::optional<HistoryBounds> boundsOf(const dz::DrawFile& history) {
@@ -58,9 +163,15 @@ std::optional<HistoryBounds> boundsOf(const dz::DrawFile& history) {
     if (firstBatch.empty()) return std::nullopt;
     HistoryBounds b;
     b.first = keyFields(firstBatch.front().line);
+    b.first.wholeRecord = isWholeDrawRecord(firstBatch.front());
     dz::DrawReader tail = dz::DrawReader::tail(history, 1);
     const auto lastBatch = tail.next();
-    b.last = lastBatch.empty() ? b.first : keyFields(lastBatch.back().line);
+    if (lastBatch.empty()) {
+        b.last = b.first;
+    } else {
+        b.last = keyFields(lastBatch.back().line);
+        b.last.wholeRecord = isWholeDrawRecord(lastBatch.back());
+    }
     b.count = static_cast<long long>(history.size());
     return b;
 }
@@ -69,19 +180,6 @@ std::optional<size_t> countFileRecords(const QString& path) {
     const auto f = dz::DrawFile::load(path);
     if (!f) return std::nullopt;
     return f->size();
-}
-
-std::optional<std::string> lastFileRecords(const QString& path, size_t n) {
-    const auto f = dz::DrawFile::load(path);
-    if (!f) return std::nullopt;
-    return copyLast(*f, n);
-}
-
-std::optional<std::string> fileRecordsInRange(const QString& path, std::string_view from, std::string_view to, long long& count) {
-    count = 0;
-    const auto f = dz::DrawFile::load(path);
-    if (!f) return std::nullopt;
-    return copyRange(*f, from, to, count);
 }
 
 std::optional<std::optional<HistoryBounds>> fileHistoryBounds(const QString& path) {
@@ -151,7 +249,7 @@ RangeCheck checkRange(RangeBoxes& b, const std::optional<HistoryBounds>& bounds)
     }
     const bool wrong = r.fromKey > r.toKey || f[1] > 12 || t[1] > 12 || f[2] > 31 || t[2] > 31 || f[3] > 264 ||
                        t[3] > 264;
-    r.ok = bounds.has_value() && !wrong;
+    r.ok = bounds.has_value() && bounds->first.wholeRecord && bounds->last.wholeRecord && !wrong;
     return r;
 }
 
@@ -161,8 +259,6 @@ QString spinStep(const QString& text, int step, long long lower, long long upper
     if (step > 0 && v > double(upper)) v = double(upper);
     return plain(v);
 }
-
-bool writeCut(const QString& path, std::string_view bytes) { return dz::writeOwnBytes(path, bytes); }
 
 QString cutFailedMessage() { return QStringLiteral("Hiba a vevud.dat mentésekor - sikertelen mentés !"); }
 QString badRangeMessage() { return QStringLiteral("Hibás tól-; ig- beállítás !"); }

@@ -6,6 +6,7 @@
 #include "common/tests/ownwrite.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace dz::daystat;
 using namespace dz::daystat::testing;
@@ -54,6 +55,52 @@ TEST(Cut, RangeTakesTheClosedKeyRange) {
     EXPECT_EQ(recordsInRange(h, "00000000 000", "20100101 999", n).size(), 3 * 41u);
     EXPECT_EQ(recordsInRange(h, "20100104 000", "20100199 000", n), "");
     EXPECT_EQ(n, 0);
+}
+
+TEST(Cut, LinesOfAnyLengthAreCopiedWhole) {
+    // around what a reader hands on of a line (4096), where it reads a line on its own (256 K) and
+    // past its buffer (1 M); each line ends another way, the last has no end
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string h;
+    std::vector<std::string> lines;
+    int drawNo = 1;
+    for (size_t len : {40u, 4095u, 4096u, 4097u, 5000u, 9000u, 300'000u, 1'200'000u, 2'500'000u}) {
+        lines.push_back(line(1, drawNo++) + std::string(len - 40, ' ') + "x");
+        h += lines.back() + ends[lines.size() % 3];
+    }
+    h.resize(h.size() - (lines.size() % 3 == 0 ? 2 : 1));
+    std::string all;
+    for (const auto& l : lines) all += l + "\r\n";
+    EXPECT_EQ(lastRecords(h, lines.size()), all);
+    EXPECT_EQ(lastRecords(h, 2), all.substr(all.size() - lines[7].size() - lines[8].size() - 4));
+    long long n = 0;
+    EXPECT_EQ(recordsInRange(h, "20100101 003", "20100101 006", n), all.substr(lines[0].size() + lines[1].size() + 4,
+                                                                               lines[2].size() + lines[3].size() +
+                                                                                   lines[4].size() + lines[5].size() + 8));
+    EXPECT_EQ(n, 4);
+    // from a file into a file: the same bytes
+    dz::testing::ProgramFolderFixture folder;
+    folder.write("vevud.txt", "\xEF\xBB\xBF" + h);
+    EXPECT_EQ(cutLast(folder.path("vevud.txt"), 99, folder.path("vevud.dat")).lines, static_cast<long long>(lines.size()));
+    EXPECT_EQ(folder.read("vevud.dat"), all);
+    EXPECT_EQ(cutRange(folder.path("vevud.txt"), "20100101 008", "20100101 999", folder.path("vevud.dat")).lines, 2);
+    EXPECT_EQ(folder.read("vevud.dat"), lines[7] + "\r\n" + lines[8] + "\r\n");
+}
+
+TEST(Cut, OnlyWholeDrawRecordsCountAsDraws) {
+    struct Case { std::string line; bool whole; };
+    const std::string rec = line(1, 1);
+    for (const Case& c : {Case{rec, true}, Case{"  " + rec + ",x", true}, Case{rec + std::string(5000, ' '), true},
+                          Case{"20100101 001  1  2  3  4  5  6  7  8  1", true}, Case{rec.substr(0, 38), false},
+                          Case{rec.substr(0, 12), false}, Case{"2010010", false}, Case{"", false},
+                          Case{"2010010x 001" + rec.substr(12), false}, Case{"20100101-001" + rec.substr(12), false},
+                          Case{rec.substr(0, 13) + "00" + rec.substr(15), false},
+                          Case{rec.substr(0, 13) + "21" + rec.substr(15), false}, Case{rec.substr(0, 20) + "," + rec.substr(21), false}}) {
+        const auto b = historyBounds(c.line + "\r\n");
+        ASSERT_TRUE(b.has_value());
+        EXPECT_EQ(b->last.wholeRecord, c.whole) << c.line;
+        EXPECT_EQ(b->first.wholeRecord, c.whole) << c.line;
+    }
 }
 
 TEST(Cut, LastCountAnswers) {
@@ -117,6 +164,7 @@ TEST(Cut, RangeCheckClampsEachSideOnceAndValidates) {
     HistoryBounds year;
     year.first.key = "20100101 001";
     year.last.key = "20101231 264";
+    year.first.wholeRecord = year.last.wholeRecord = true;
     b = boxes({"2010", "1", "32", "1"}, {"2010", "2", "1", "1"});
     EXPECT_FALSE(checkRange(b, year).ok);
     b = boxes({"2010", "1", "31", "1"}, {"2010", "2", "1", "1"});
@@ -158,14 +206,16 @@ TEST(Cut, FileReadInChunksSplitsLikeTheWholeText) {
         EXPECT_EQ(countRecords(std::string_view(b).substr(3)), expected.size());
         std::string tail;
         for (size_t i = expected.size() - 5000; i < expected.size(); ++i) tail += std::string(expected[i]) + "\r\n";
-        EXPECT_EQ(lastFileRecords(folder.path("h.txt"), 5000), tail);
-        long long n1 = 0, n2 = 0;
-        EXPECT_EQ(fileRecordsInRange(folder.path("h.txt"), "20100105 000", "20100107 999", n1),
-                  recordsInRange(std::string_view(b).substr(3), "20100105 000", "20100107 999", n2));
-        EXPECT_EQ(n1, n2);
-        EXPECT_GT(n1, 0);
+        EXPECT_EQ(cutLast(folder.path("h.txt"), 5000, folder.path("vevud.dat")).outcome, CutOutcome::Written);
+        EXPECT_EQ(folder.read("vevud.dat"), tail);
+        long long n2 = 0;
+        const CutResult r = cutRange(folder.path("h.txt"), "20100105 000", "20100107 999", folder.path("vevud.dat"));
+        EXPECT_EQ(folder.read("vevud.dat"), recordsInRange(std::string_view(b).substr(3), "20100105 000", "20100107 999", n2));
+        EXPECT_EQ(r.lines, n2);
+        EXPECT_GT(r.lines, 0);
     }
     EXPECT_FALSE(countFileRecords(folder.path("missing.txt")).has_value());
+    EXPECT_EQ(cutLast(folder.path("missing.txt"), 1, folder.path("vevud.dat")).outcome, CutOutcome::NoHistory);
     EXPECT_FALSE(fileHistoryBounds(folder.path("missing.txt")).has_value());
 }
 
@@ -179,6 +229,8 @@ TEST(Cut, OnlyTheByteOrderMarkAtTheStartIsDropped) {
 
 TEST(Cut, TheDaysFileIsNotWrittenThroughALinkToOtherThanAFile) {
     dz::testing::ProgramFolderFixture f;
-    dz::testing::expectNameKept(f.dir.path(), QStringLiteral("vevud.dat"),
-                                [&] { return writeCut(f.path("vevud.dat"), "20100101 001\r\n"); });
+    f.write("vevud.txt", history());
+    dz::testing::expectNameKept(f.dir.path(), QStringLiteral("vevud.dat"), [&] {
+        return cutLast(f.path("vevud.txt"), 1, f.path("vevud.dat")).outcome == CutOutcome::Written;
+    });
 }

@@ -6,6 +6,7 @@
 #include "drawstat/core/subsetlists.h"
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "drawstat/ui/mainwindow.h"
 #include "drawstat/ui/subsetwindow.h"
@@ -267,6 +268,17 @@ TEST_F(DaystatSubsetTest, NeverDrawnKeepsThePageInViewAndHasNoFallback) {
     w5.Command3D4->click();
     EXPECT_EQ(w5.List2[0]->items(), QStringList{"01 02 03 04 05 "});
     EXPECT_FALSE(w5.List2[0]->isVisibleTo(&w5));
+}
+
+TEST_F(DaystatSubsetTest, AHugeCounterFileIsNotGenerated) {
+    if (!dz::testing::makeSparseFile(folder.path("vevud8.dat"), uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    folder.write("vevud.dat", line(6, 1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    SubsetWindow w(dz::daystat::subsetProfile(8));
+    for (QPushButton* b : {w.Command3D2, w.Command3D3, w.Command3D4}) {
+        b->click();
+        EXPECT_EQ(lastMessage(), "Nincs a számnyolcas állomány begenerálva !\r" + kFirstRun) << b->objectName().toStdString();
+    }
 }
 
 TEST_F(DaystatSubsetTest, BadDatFilesNeitherCrashNorCount) {

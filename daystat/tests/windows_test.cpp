@@ -7,10 +7,13 @@
 #include "common/tests/testutil.h"
 #include "drawstat/ui/backtestwindow.h"
 #include "drawstat/ui/mainwindow.h"
+#include "drawstat/core/mostfrequent.h"
+#include "drawstat/ui/mostfrequentwindow.h"
 #include "daystat/ui/cutrange.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +22,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 using namespace dz::daystat;
 namespace seam = dz::ui::seam;
@@ -158,17 +163,83 @@ TEST_F(DaystatWindowTest, RangeWindowWithoutOrOnAnEmptyHistory) {
 // A last line that is no draw record opens the window on fields that rebuild no key of the history:
 // each side takes its one pull, the range is then wrong, and the day's file keeps its bytes.
 TEST_F(DaystatWindowTest, RangeOverAHistoryEndingInANonRecordLeavesTheFile) {
+    // A last line (or a first one) that is no whole draw record: empty, blanks, text, a draw key cut
+    // short at every length, a key with no numbers or with some of them. Neither the range nor the
+    // last draws can then replace the day's file by one without a draw.
+    const std::string key = "20220102 001";
+    std::vector<std::string> lasts{"", "   ", "-- vege --", key + " 05 06 07", key + " 05 06 07 08 09 10 11 12",
+                                   line(3, 4).substr(0, 38)};
+    for (size_t n = 1; n <= key.size(); ++n) lasts.push_back(key.substr(0, n));
     const std::string old = line(2, 1) + "r\xe9gi\r\n";
-    for (const char* last : {"\r\n", "-- vege --\r\n"}) {
-        SCOPED_TRACE(last);
-        seam::reset();
-        folder.write("vevud.txt", history() + last);
-        folder.write("vevud.dat", old);
-        CutRangeWindow v;
-        v.Command3D1->click();
-        EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("Hibás tól-; ig- beállítás !")});
-        EXPECT_EQ(folder.read("vevud.dat"), old);
-    }
+    struct Shape {
+        const char* name;
+        std::function<std::string(const std::string&)> history;
+    };
+    const Shape shapes[] = {
+        {"last line", [](const std::string& l) { return history() + l + "\r\n"; }},
+        {"last line without its end", [](const std::string& l) { return history() + l; }},
+        {"first line", [](const std::string& l) { return l + "\r\n" + history(); }},
+    };
+    for (const Shape& shape : shapes)
+        for (const std::string& last : lasts) {
+            const std::string h = shape.history(last);
+            if (h == history()) continue;  // an empty line without its end is no line
+            SCOPED_TRACE(std::string(shape.name) + ": \"" + last + "\"");
+            folder.write("vevud.txt", h);
+            folder.write("vevud.dat", old);
+            CutRangeWindow v;
+            // the boxes as the window opens, and a range over whole draws inside the history
+            for (const bool inside : {false, true}) {
+                seam::reset();
+                if (inside) {
+                    for (QLineEdit* t : {v.Text1, v.Text4}) t->setText(QStringLiteral("2010"));
+                    for (QLineEdit* t : {v.Text2, v.Text5, v.Text3, v.Text8}) t->setText(QStringLiteral("1"));
+                    v.Text6->setText(QStringLiteral("3"));
+                    v.Text9->setText(QStringLiteral("3"));
+                }
+                v.Command3D1->click();
+                EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("Hibás tól-; ig- beállítás !")});
+                EXPECT_EQ(folder.read("vevud.dat"), old);
+            }
+            if (shape.name[0] == 'f') continue;
+            // the last draw alone is no draw: nothing is written, quietly
+            seam::reset();
+            dz::drawstat::MainWindow w;
+            seam::queueInput(QStringLiteral("1"));
+            huzassz_Click(&w);
+            EXPECT_TRUE(seam::messages().empty());
+            EXPECT_EQ(folder.read("vevud.dat"), old);
+        }
+    // over whole records, a range between two draws takes none, and leaves the file too
+    folder.write("vevud.txt", history());
+    folder.write("vevud.dat", old);
+    seam::reset();
+    CutRangeWindow v;
+    v.Text9->setText(QStringLiteral("4"));
+    v.Text8->setText(QStringLiteral("4"));
+    v.Text3->setText(QStringLiteral("2"));
+    v.Text6->setText(QStringLiteral("2"));
+    v.Command3D1->click();
+    EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("Hibás tól-; ig- beállítás !")});
+    EXPECT_EQ(folder.read("vevud.dat"), old);
+}
+
+// A record padded past what a list shows of a line is still copied whole, by either cut.
+TEST_F(DaystatWindowTest, CutsCopyLongLinesWhole) {
+    std::string h = history();
+    int drawNo = 4;
+    for (size_t len : {4096u, 4097u, 5000u, 9000u})
+        h += line(3, drawNo++).substr(0, 39) + std::string(len - 39, ' ') + "\r\n";
+    folder.write("vevud.txt", h);
+    dz::drawstat::MainWindow w;
+    seam::queueInput(QStringLiteral("4"));
+    huzassz_Click(&w);
+    EXPECT_EQ(folder.read("vevud.dat"), h.substr(history().size()));
+    CutRangeWindow v;
+    for (QLineEdit* t : {v.Text1, v.Text2, v.Text3, v.Text8}) t->clear();
+    v.Command3D1->click();
+    EXPECT_EQ(v.Label1->text(), QStringLiteral("13"));
+    EXPECT_EQ(folder.read("vevud.dat"), h);
 }
 
 TEST_F(DaystatWindowTest, AnalysesRunOverThePartialDayFileWithDaystatsRules) {
@@ -200,6 +271,23 @@ TEST_F(DaystatWindowTest, AnalysesRunOverThePartialDayFileWithDaystatsRules) {
     folder.write("vevud.dat", line(5, 1));
     w.start_Click();
     EXPECT_EQ(dz::drawstat::state().drawCount, 1);
+}
+
+TEST_F(DaystatWindowTest, MostFrequentCountsANumberForEveryFieldThatNamesIt) {
+    folder.write("vevud.dat", line(5, 1) + "20100105 002 05 05 06 07 08 09 10 11 01\r\n");
+    dz::drawstat::MainWindow w;
+    w.start_Click();
+    w.action("leggyak1")->trigger();
+    auto* m = dz::drawstat::MostFrequentWindow::instance();
+    ASSERT_NE(m, nullptr);
+    m->Text1->setText(QStringLiteral("1"));
+    m->Command1->click();
+    EXPECT_EQ(m->List5->item(4), QStringLiteral(" 05     2"));
+    EXPECT_EQ(m->List1->item(dz::drawstat::kPairCount - 1), QStringLiteral("  19  20    0"));
+    EXPECT_EQ(m->List2->items().last(), QStringLiteral("     1   10  11"));  // the pair 05 06 counts once
+    EXPECT_EQ(m->List2->items()[dz::drawstat::kPairCount - 21], QStringLiteral("     1   05  06"));
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DaystatWindowTest, BacktestWindowHasNoWholeHistoryModeAndKeepsExtraMarks) {

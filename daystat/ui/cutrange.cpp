@@ -180,14 +180,15 @@ void CutRangeWindow::Command3D1_Click() {
         return;
     }
     dz::ui::BusyCursor busy;
-    long long count = 0;
-    const auto out = fileRecordsInRange(historyPath(), r.fromKey, r.toKey, count);
-    if (!out) return;  // the history went away or failed to read: the partial-day file stays as it was
-    if (!writeCut(partialPath(), *out)) {
-        dz::ui::message(this, cutFailedMessage(), dz::ui::Icon::Critical, title());
-        return;
+    const CutResult cut = cutRange(historyPath(), r.fromKey, r.toKey, partialPath());
+    switch (cut.outcome) {
+        case CutOutcome::Written: Label1->setText(QString::number(cut.lines)); break;
+        case CutOutcome::NoHistory: break;  // the history went away: the partial-day file stays as it was
+        case CutOutcome::NoDraw:  // a range that takes no draw would leave the statistics nothing
+            dz::ui::message(this, badRangeMessage(), dz::ui::Icon::Critical, title());
+            break;
+        case CutOutcome::WriteFailed: dz::ui::message(this, cutFailedMessage(), dz::ui::Icon::Critical, title()); break;
     }
-    Label1->setText(QString::number(count));
 }
 
 void CutRangeWindow::Command3D2_Click() { close(); }
@@ -216,11 +217,9 @@ void huzassz_Click(QWidget* owner) {
         n = *taken;
     }
     dz::ui::BusyCursor busy;
-    const auto out = lastFileRecords(historyPath(), size_t(n));
-    if (!out) return;
-    if (!writeCut(partialPath(), *out)) {
+    // a cut of no whole draw (the last lines of a download cut off mid-line) leaves the old file quietly
+    if (cutLast(historyPath(), size_t(n), partialPath()).outcome == CutOutcome::WriteFailed)
         dz::ui::message(owner, cutFailedMessage(), dz::ui::Icon::Critical, title());
-    }
 }
 
 void addCutMenu(QMainWindow& w) {

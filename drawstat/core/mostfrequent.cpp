@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace dz::drawstat {
 
@@ -103,6 +104,17 @@ void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) {
 void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) { countBlockScalar(sets, words, out); }
 #endif
 
+// The fields of a record beyond the first that name the same number of 1..20.
+void countRepeats(const std::array<int8_t, 8>& num, std::array<int32_t, 21>& numbers) {
+    uint32_t seen = 0;
+    for (const int8_t v : num) {
+        if (v < 1 || v > 20) continue;
+        const uint32_t bit = uint32_t(1) << v;
+        if (seen & bit) ++numbers[size_t(v)];
+        seen |= bit;
+    }
+}
+
 }  // namespace
 
 FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
@@ -112,10 +124,23 @@ FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
     // The draws go into one bit set per number, a block at a time, so that each pair and triple
     // is a popcount of an AND over the block: far fewer steps than visiting 84 subsets per draw.
     BitSets sets{};
-    size_t n = 0;  // draws in the block
+    size_t n = 0;           // draws in the block
+    uint64_t blockAt = 0;   // where its first line starts
     auto flush = [&] {
         const size_t words = (n + 63) / 64;
+        int64_t before = 0, after = 0;
+        for (int v = 1; v <= 20; ++v) before += out.numbers[size_t(v)];
         countBlock(sets, words, out);
+        for (int v = 1; v <= 20; ++v) after += out.numbers[size_t(v)];
+        // A number counts once for every field that names it, and the bit sets hold it once: a
+        // block whose sets hold fewer than eight numbers a draw is read again for the draws that
+        // name one twice (eight distinct numbers a draw, the usual block, cost nothing more).
+        if (after - before != int64_t(8 * n)) {
+            dz::DrawReader again = dz::DrawReader::at(file, blockAt);
+            size_t left = n;
+            for (auto batch = again.next(); !batch.empty() && left > 0; batch = again.next())
+                for (size_t i = 0; i < batch.size() && left > 0; ++i, --left) countRepeats(batch[i].record.num, out.numbers);
+        }
         for (auto& s : sets) std::fill(s.begin(), s.begin() + words, 0);
         n = 0;
     };
@@ -124,6 +149,7 @@ FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
         for (const dz::DrawLine& l : batch) {
             uint32_t m = l.record.mask & 0x1FFFFEu;
             const uint64_t bit = uint64_t(1) << (n & 63);
+            if (n == 0) blockAt = reader.lineStart(l);
             while (m) {
                 const int v = std::countr_zero(m);
                 m &= m - 1;

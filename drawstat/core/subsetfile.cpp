@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dz::drawstat {
@@ -54,9 +57,29 @@ std::string zeroedCounterFile(int k) {
 }
 
 CounterFile::Status CounterFile::load(const QString& path, int k, CounterFile& out) {
-    auto bytes = dz::readFileBytes(path);
-    if (!bytes) return Status::Missing;
-    auto f = fromBytes(k, std::move(*bytes));
+    const int fd = dz::openRegularFile(path);
+    if (fd < 0) return Status::Missing;
+    // The size is known before a byte is read: a file of any other size (a huge one too) is refused
+    // at once, and a right-sized one is read into a buffer of exactly its size.
+    const uint64_t want = k >= 4 && k <= 8 ? uint64_t(subsetCount(k) + 1) * uint64_t(recordLength(k)) : 0;
+    struct stat st {};
+    std::string bytes;
+    bool sized = ::fstat(fd, &st) == 0 && want > 0 && uint64_t(st.st_size) == want;
+    if (sized) {
+        bytes.resize(size_t(want) + 1);  // one byte more tells a file that grew since
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += size_t(r);
+        }
+        sized = got == want;
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (!sized) return Status::WrongSize;
+    auto f = fromBytes(k, std::move(bytes));
     if (!f) return Status::WrongSize;
     out = std::move(*f);
     return Status::Ok;

@@ -3,7 +3,9 @@
 #include "common/core/synth.h"
 #include "common/core/textfmt.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
+#include "common/tests/writerlessfifo.h"
 #include "drawstat/ui/backtestwindow.h"
 #include "drawstat/ui/mainwindow.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +52,24 @@ std::vector<int> markedNumbers(const BacktestWindow& w) {
 }
 
 }  // namespace
+
+// A grid picture is read from a regular file of a picture's size; a pipe in its place (that no one
+// writes) or a file of a terabyte gives the drawn stand-in at once.
+TEST_F(BacktestWindowTest, GridPicturesAreReadOnlyFromFilesOfAPicturesSize) {
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.path("kep1.bmp"), "BMP"));
+    EXPECT_EQ(dz::ui::gridImage(QStringLiteral("KEP1.bmp"), 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    {
+        dz::testing::WriterlessFifo fifo(folder.path("kep2.bmp"));
+        ASSERT_TRUE(fifo.made());
+        EXPECT_FALSE(dz::ui::gridImage(QStringLiteral("kep2.bmp"), 8).isNull());
+        EXPECT_FALSE(fifo.released());
+    }
+    if (!dz::testing::makeSparseFile(folder.path("kep3.bmp"), uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    EXPECT_EQ(dz::ui::gridImage(QStringLiteral("kep3.bmp"), 8).toImage(), dz::ui::gridImage(QStringLiteral("kep4.bmp"), 8).toImage());
+}
 
 TEST_F(BacktestWindowTest, NoMarkedNumberBeepsAndSaysSo) {
     folder.write("vevud.txt", dz::synthDrawHistory(20));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,45 @@ TEST(MostFrequent, AgreesWithPlainCountingOverABlockBoundary) {
     const auto more = listsFor(f, 10000, 99999);
     EXPECT_EQ(all.triplesRanked, more.triplesRanked);
     EXPECT_EQ(all.pairs, more.pairs);
+}
+
+TEST(MostFrequent, ANumberNamedTwiceInARecordCountsTwicePairsOnce) {
+    // Number counts go field by field; pairs and triples by the numbers a record holds.
+    struct Case {
+        const char* record;
+        std::vector<std::pair<int, int>> numbers;  // the numbers counted, with their counts
+        int pairs, triples;                        // pairs and triples counted once each
+    };
+    const std::vector<Case> cases{
+        {"20100101 001 05 05 06 07 08 09 10 11 01", {{5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}, 21, 35},
+        {"20100101 001 05 05 05 05 05 05 05 05 01", {{5, 8}}, 0, 0},
+        {"20100101 001  5 05 5  20 20 20 01 02 01", {{1, 1}, {2, 1}, {5, 3}, {20, 3}}, 6, 4},
+        {"20100101 001 05 00 05 99 05 ab 07 07 01", {{5, 3}, {7, 2}}, 1, 0},
+        {"20100101 001 19 20 01 02 03 04 05 06 01", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {19, 1}, {20, 1}}, 28, 56},
+    };
+    // Alone (a block of one draw), as the last draw of a full counting block, and inside the second
+    // block, after ordinary draws (and a fresh line after it there).
+    for (const size_t before : {size_t(0), size_t(4095), size_t(5000)}) {
+        const std::string ordinary = dz::synthDrawHistory(before);
+        const std::string after = before == 5000 ? dz::synthDrawHistory(1) : std::string();
+        const auto plain = dz::drawstat::countFrequencies(dz::DrawFile::fromBytes(ordinary + after), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.record) + " after " + std::to_string(before) + " draws");
+            const auto f = dz::DrawFile::fromBytes(ordinary + c.record + "\r\n" + after);
+            const auto got = dz::drawstat::countFrequencies(f, 0);
+            std::array<int32_t, 21> nums = plain.numbers;
+            for (auto [n, k] : c.numbers) nums[size_t(n)] += k;
+            EXPECT_EQ(got.numbers, nums);
+            int32_t pairs = 0, triples = 0;
+            for (size_t p = 0; p < got.pairs.size(); ++p) pairs += got.pairs[p] - plain.pairs[p];
+            for (size_t t = 0; t < got.triples.size(); ++t) triples += got.triples[t] - plain.triples[t];
+            EXPECT_EQ(pairs, c.pairs);
+            EXPECT_EQ(triples, c.triples);
+        }
+    }
+    // " 05     2" in the number list
+    const auto f = dz::DrawFile::fromBytes(std::string(cases[0].record) + "\r\n");
+    EXPECT_EQ(listsFor(f, 1, 1).numbers[4], " 05     2");
 }
 
 TEST(MostFrequent, RankingHoldsWhenCountsPassFiveDigits) {

@@ -3,6 +3,7 @@
 #include "drawstat/core/subsetfile.h"
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 
 #include "common/tests/qtprint.h"
@@ -85,6 +86,20 @@ TEST(SubsetFile, LoadTellsMissingAndWrongSizeFiles) {
     folder.write("vevud4.txt", good);
     EXPECT_EQ(CounterFile::load(folder.path("vevud4.txt"), 4, f), CounterFile::Status::Ok);
     EXPECT_EQ(f.records(), 4845);
+}
+
+TEST(SubsetFile, LoadRefusesAFileOfTheWrongSizeBeforeReadingIt) {
+    dz::testing::ProgramFolderFixture folder;
+    CounterFile f;
+    {
+        // 64 MB of a few draws' worth of filler: not a byte of it is read
+        dz::testing::FedFile fed(folder.path("vevud8.txt"), zeroedCounterFile(8), "0");
+        EXPECT_EQ(CounterFile::load(folder.path("vevud8.txt"), 8, f), CounterFile::Status::WrongSize);
+        EXPECT_LT(fed.fed(), uint64_t(4096));  // the reads of the thread's own counter, no more
+    }
+    if (!dz::testing::makeSparseFile(folder.path("vevud8.txt"), uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    EXPECT_EQ(CounterFile::load(folder.path("vevud8.txt"), 8, f), CounterFile::Status::WrongSize);
 }
 
 TEST(SubsetFile, CountInRaisesTheRecordsOfEveryKSubsetOfADraw) {

@@ -4,6 +4,7 @@
 #include "drawstat/core/subsetlists.h"
 #include "common/core/synth.h"
 #include "drawstat/tests/support/drawstatsupport.h"
+#include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "common/tests/ownwrite.h"
 #include "drawstat/ui/mainwindow.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -503,6 +505,32 @@ TEST_F(SubsetWindowTest, BadDrawFilesAndCounterFilesNeverFaultNorGrowTheFile) {
     EXPECT_EQ(w.List1->count(), 0);
     EXPECT_EQ(w.List2[0]->count(), 4845);
     EXPECT_TRUE(messages().empty());
+}
+
+// The list files are read as far as their lists can take them: 64 MB files of short lines cost
+// the rows of List1, of three pages and one key.
+TEST_F(SubsetWindowTest, ListFilesAreReadNoFurtherThanTheirListsTake) {
+    dz::testing::FedFile legt(folder.path("legt7.txt"), "a\r\n", "12\r\n");
+    dz::testing::FedFile legk(folder.path("legk7.txt"), "b\r\n", "12\r\n");
+    dz::testing::FedFile utolso(folder.path("utolso7.txt"), "20100506 002\r\n", "12\r\n");
+    SubsetWindow w7(drawstatSubsetProfile(7));
+    EXPECT_EQ(w7.List1->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.List2[0]->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.List2[2]->count(), dz::kRowLimit);
+    EXPECT_EQ(w7.Label3->text(), "20100506 002");
+    EXPECT_LT(legt.fed(), uint64_t(4) << 20);
+}
+
+TEST_F(SubsetWindowTest, AHugeCounterFileIsNotGenerated) {
+    if (!dz::testing::makeSparseFile(folder.path("vevud8.txt"), uint64_t(1) << 40))
+        GTEST_SKIP() << "the file system here refuses a sparse file of 1 TB";
+    folder.write("vevud.txt", line(1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    SubsetWindow w(drawstatSubsetProfile(8));
+    w.Command3D3->click();  // "Legtöbbször"
+    EXPECT_EQ(lastMessage(), "Nincs a számnyolcas állomány begenerálva !\r" + kFirstRun);
+    w.Command3D2->click();  // the count-in
+    EXPECT_EQ(lastMessage(), "Nincs a számnyolcas állomány begenerálva !\r" + kFirstRun);
+    EXPECT_EQ(QFileInfo(folder.path("vevud8.txt")).size(), qint64(1) << 40);
 }
 
 // The counter file and the list files are written only to files or links to files: anything else

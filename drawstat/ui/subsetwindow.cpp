@@ -189,7 +189,8 @@ void SubsetWindow::Form_Load() {
     }
     if (p_.pageCount > 0) Option1->setChosen(0);
 
-    const auto lines = dz::readLines(file(p_.listFile));
+    // Each file as far as its list can take it: the rows List1 holds, the rows of the pages, one key.
+    const auto lines = dz::readLines(file(p_.listFile), dz::kStartFileLines);
     if (!lines) return;
     List1->setItems(*lines);
     QString hint = dz::str(List1->count());
@@ -197,7 +198,7 @@ void SubsetWindow::Form_Load() {
     if (p_.loadHint != LoadHint::RowsOnceLatestRead) List1->setToolTip(hint);
 
     if (p_.leastDrawn == LeastDrawn::Pages) {
-        const auto least = dz::readLines(file(p_.leastFile));
+        const auto least = dz::readLines(file(p_.leastFile), size_t(p_.pageCount) * size_t(dz::kRowLimit));
         if (!least) return;
         for (int page = 0, at = 0; page < p_.pageCount && at < least->size(); ++page, at += dz::kRowLimit)
             List2[size_t(page)]->setItems(least->mid(at, dz::kRowLimit));
@@ -206,7 +207,7 @@ void SubsetWindow::Form_Load() {
         if (auto* b = option(2)) b->setEnabled(false);
     }
     if (!Label3) return;
-    const auto latest = dz::readLines(file(p_.latestFile));
+    const auto latest = dz::readLines(file(p_.latestFile), 1, dz::kLineTextLimit);
     if (!latest) return;
     Label3->setText(latest->value(0).left(qsizetype(dz::kDrawLineKept)));  // a label shows a key, not a book
     if (p_.loadHint == LoadHint::RowsOnceLatestRead) List1->setToolTip(hint);
