@@ -1,5 +1,6 @@
 #include "common/platform/widgets.h"
 #include "common/tests/fedfile.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
 #include "common/tests/writerlessfifo.h"
@@ -278,15 +279,7 @@ TEST(Editor, ProbeAndDialogNameFollowDragsAndKeys) {
     f.w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.w.get()));
     f.load("ten.txt");
-    auto drag = [](ui::ListBox* list, int from1, int to1) {
-        auto at = [list](int row1) { return list->visualRect(list->model()->index(row1 - 1, 0)).center(); };
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(from1));
-        for (int r = from1; r != to1;) {
-            r += to1 > from1 ? 1 : -1;
-            QTest::mouseMove(list->viewport(), at(r));
-        }
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(to1));
-    };
+    auto drag = [](ui::ListBox* list, int from1, int to1) { dz::testing::dragRows(*list, from1 - 1, to1 - 1); };
     struct Step {
         const char* what;
         std::function<void()> gesture;
@@ -298,8 +291,7 @@ TEST(Editor, ProbeAndDialogNameFollowDragsAndKeys) {
         {"a drag up from row 6 to row 2", [&] { drag(f.w->List2, 6, 2); }, "02 sor", "2", "2"},
         {"Home", [&] { QTest::keyClick(f.w->List2, Qt::Key_Home); }, "01 sor", "2", "2"},
         {"a shift-click on row 5",
-         [&] { QTest::mouseClick(f.w->List2->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                                 f.w->List2->visualRect(f.w->List2->model()->index(4, 0)).center()); },
+         [&] { dz::testing::clickRow(*f.w->List2, 4, Qt::ShiftModifier); },
          "05 sor", "1", "5"},
     };
     f.w->List2->setFocus();

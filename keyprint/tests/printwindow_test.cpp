@@ -2,6 +2,7 @@
 // indicator, the print buttons and their messages.
 #include "common/core/keyfile.h"
 #include "common/platform/printsurface.h"
+#include "common/tests/listgestures.h"
 #include "common/tests/qtprint.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
@@ -205,16 +206,8 @@ TEST(PrintWindow, RowIndicatorFollowsEveryWayOfChoosing) {
     f.w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.w.get()));
     dz::ui::ListBox* list = f.w->list();
-    QWidget* view = list->viewport();
-    auto at = [&](int row1) { return list->visualRect(list->model()->index(row1 - 1, 0)).center(); };
-    auto drag = [&](int from1, int to1) {
-        QTest::mousePress(view, Qt::LeftButton, {}, at(from1));
-        for (int r = from1; r != to1;) {
-            r += to1 > from1 ? 1 : -1;
-            QTest::mouseMove(view, at(r));
-        }
-        QTest::mouseRelease(view, Qt::LeftButton, {}, at(to1));
-    };
+    using dz::testing::clickRow;
+    auto drag = [&](int from1, int to1) { dz::testing::dragRows(*list, from1 - 1, to1 - 1); };
     struct Step {
         const char* what;
         std::function<void()> gesture;
@@ -225,11 +218,11 @@ TEST(PrintWindow, RowIndicatorFollowsEveryWayOfChoosing) {
         {"a drag from row 2 to row 6", [&] { drag(2, 6); }, QStringLiteral(" 6 / 2"), 5},
         {"Down", [&] { QTest::keyClick(list, Qt::Key_Down); }, QStringLiteral(" 7 / 2"), 6},
         {"a drag up from row 7 to row 3", [&] { drag(7, 3); }, QStringLiteral(" 3 / 1"), 2},
-        {"a shift-click on row 9", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(9)); },
+        {"a shift-click on row 9", [&] { clickRow(*list, 8, Qt::ShiftModifier); },
          QStringLiteral(" 9 / 3"), 8},
-        {"a click on row 1", [&] { QTest::mouseClick(view, Qt::LeftButton, {}, at(1)); }, QStringLiteral(" 1 / 1"), 0},
+        {"a click on row 1", [&] { clickRow(*list, 0); }, QStringLiteral(" 1 / 1"), 0},
         {"End", [&] { QTest::keyClick(list, Qt::Key_End); }, QStringLiteral(" 12 / 3"), 11},
-        {"a ctrl-click that unselects row 12", [&] { QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(12)); },
+        {"a ctrl-click that unselects row 12", [&] { clickRow(*list, 11, Qt::ControlModifier); },
          QStringLiteral(" 12 / 3"), -1},
         {"a drag from row 4 to row 5", [&] { drag(4, 5); }, QStringLiteral(" 5 / 2"), 4},
     };
