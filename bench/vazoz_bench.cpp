@@ -15,8 +15,8 @@
 #include "common/platform/numbergrid.h"
 #include "common/platform/widgets.h"
 #include "bench/benchutil.h"
-#include "csere/ui/workshop.h"
-#include "csere/ui/fullcombinations.h"
+#include "csere/ui/workshopwindow.h"
+#include "csere/ui/fullcombinationswindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "csere/core/shipped.h"
 #include "common/core/textfile.h"
 #include "common/platform/widgets.h"
-#include "csere/ui/shippedkeys.h"
+#include "csere/ui/shippedkeyswindow.h"
 
 #include <QApplication>
 #include <QDir>

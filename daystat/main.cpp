@@ -1,7 +1,7 @@
 #include "daystat/core/profile.h"
 #include "common/platform/services.h"
 #include "drawstat/ui/mainwindow.h"
-#include "daystat/ui/cutrange.h"
+#include "daystat/ui/cutrangewindow.h"
 
 int main(int argc, char** argv) {
     dz::ui::ProgramStart start;

@@ -3,8 +3,8 @@
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
-#include "csere/ui/keyrecording.h"
-#include "csere/ui/workshop.h"
+#include "csere/ui/keyrecordingwindow.h"
+#include "csere/ui/workshopwindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "common/platform/widgets.h"
 #include "common/tests/listgestures.h"
 #include "common/tests/testutil.h"
-#include "csere/ui/shippedkeys.h"
-#include "csere/ui/workshop.h"
+#include "csere/ui/shippedkeyswindow.h"
+#include "csere/ui/workshopwindow.h"
 
 #include <QApplication>
 #include <QTimer>

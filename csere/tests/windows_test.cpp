@@ -9,11 +9,11 @@
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
 #include "csere/tests/vazoztest.h"
-#include "csere/ui/shippedkeys.h"
-#include "csere/ui/keyrecording.h"
-#include "csere/ui/fullcombinations.h"
-#include "csere/ui/substitution.h"
-#include "csere/ui/workshop.h"
+#include "csere/ui/shippedkeyswindow.h"
+#include "csere/ui/keyrecordingwindow.h"
+#include "csere/ui/fullcombinationswindow.h"
+#include "csere/ui/substitutionwindow.h"
+#include "csere/ui/workshopwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "common/tests/testutil.h"
 #include "drawstat/ui/mainwindow.h"
 #include "drawstat/ui/subsetwindow.h"
-#include "daystat/ui/cutrange.h"
+#include "daystat/ui/cutrangewindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "drawstat/ui/mainwindow.h"
 #include "drawstat/core/mostfrequent.h"
 #include "drawstat/ui/mostfrequentwindow.h"
-#include "daystat/ui/cutrange.h"
+#include "daystat/ui/cutrangewindow.h"
 
 #include <QAction>
 #include <QCheckBox>

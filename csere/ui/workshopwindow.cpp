@@ -1,4 +1,4 @@
-#include "csere/ui/workshop.h"
+#include "csere/ui/workshopwindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"
@@ -11,10 +11,10 @@
 #include "common/platform/numbergrid.h"
 #include "common/platform/services.h"
 #include "common/platform/widgets.h"
-#include "csere/ui/shippedkeys.h"
-#include "csere/ui/keyrecording.h"
-#include "csere/ui/fullcombinations.h"
-#include "csere/ui/substitution.h"
+#include "csere/ui/shippedkeyswindow.h"
+#include "csere/ui/keyrecordingwindow.h"
+#include "csere/ui/fullcombinationswindow.h"
+#include "csere/ui/substitutionwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

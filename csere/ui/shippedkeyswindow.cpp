@@ -1,4 +1,4 @@
-#include "csere/ui/shippedkeys.h"
+#include "csere/ui/shippedkeyswindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"

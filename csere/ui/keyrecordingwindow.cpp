@@ -1,4 +1,4 @@
-#include "csere/ui/keyrecording.h"
+#include "csere/ui/keyrecordingwindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"

@@ -1,4 +1,4 @@
-#include "csere/ui/substitution.h"
+#include "csere/ui/substitutionwindow.h"
 
 #include "common/core/suite.h"
 #include "csere/core/keyrows.h"

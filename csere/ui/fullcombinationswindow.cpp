@@ -1,4 +1,4 @@
-#include "csere/ui/fullcombinations.h"
+#include "csere/ui/fullcombinationswindow.h"
 
 #include "csere/core/operations.h"
 #include "common/platform/dialogs.h"

@@ -1,4 +1,4 @@
-#include "daystat/ui/cutrange.h"
+#include "daystat/ui/cutrangewindow.h"
 
 #include "common/core/suite.h"
 #include "common/core/folder.h"
