@@ -450,7 +450,11 @@ TEST(SubsetSums, RunsMatchTheScan) {
         std::sort(row.begin(), row.end());
         row.resize(8, 0);  // a 00 field ends a shorter row
         std::string line;
-        for (int n : row) line += (line.empty() ? "" : " ") + std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+        for (int n : row) {
+            if (!line.empty()) line += ' ';
+            line += char('0' + n / 10);
+            line += char('0' + n % 10);
+        }
         key += line + "\r\n";
         if (i == 5) key += "01 01 02 03 04 05 06 07\r\n";  // a row naming a number twice
         if (i % 50 == 7) key += line + "\r\n";           // a row kept twice
