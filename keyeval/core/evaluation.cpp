@@ -53,7 +53,7 @@ bool useSubsetSums(HitMethod method, size_t rows, size_t draws) {
 struct DrawCounter::State {
     State(const KeyRows& key, const RunSettings& st, EvaluationResult& r)
         : key_(key), st_(st), r_(r), k_(std::clamp(st.extraCount, 1, 4)), minHits_(std::clamp(st.minHits, 4, 8)),
-          cand_(key.rowCount() + 16), candHits_(key.rowCount() + 16), kernels_(rowscan::kernelsFor(st.rowScan)) {}
+          cand_(key.rowCount() + 16), kernels_(rowscan::kernelsFor(st.rowScan)) {}
     // The run's length, which tells whether the subset counts pay.
     void plan(size_t draws) {
         planned_ = draws;
@@ -84,7 +84,6 @@ struct DrawCounter::State {
     EvaluationResult& r_;
     const int k_, minHits_;
     std::vector<uint32_t> cand_;
-    std::vector<uint8_t> candHits_;  // the hits of cand_'s rows, for a key that names no number twice
     const rowscan::Kernels& kernels_;
     std::optional<SubsetCounts> subsets_;
     std::array<std::optional<RowIndex>, 9> index_;  // by minimum
@@ -133,17 +132,12 @@ bool DrawCounter::State::countDraw(size_t line, const DrawRecord& rec) {
     }
     const size_t before = r.hits.size();
     if (collect) {
-        // The rows' hits by the run's popcount (a key that names a number twice scores row by row).
-        const bool byMask = key.repeats.empty();
-        if (byMask) c.kernels_.rowHits(key.masks.data(), cand, found, dm, c.candHits_.data());
-        for (size_t j = 0; j < found && r.hits.size() < kHitListCap; ++j) {
-            const uint32_t row = cand[j];
-            const int h = byMask ? c.candHits_[j] : key.hits(row, dm);
-            const int plain = h > 4 ? (plus ? k - 1 : k) : 0;
-            if (plus) r.hits.push_back({uint32_t(line), row, uint32_t(h), true});
-            for (int p = 0; p < plain && r.hits.size() < kHitListCap; ++p)
-                r.hits.push_back({uint32_t(line), row, uint32_t(h), false});
-        }
+        // A key that names a number twice scores row by row.
+        if (key.repeats.empty())
+            c.kernels_.listPlays(key.masks.data(), cand, found, dm, uint32_t(line), plus, k, r.hits);
+        else
+            rowscan::listPlaysBy(
+                cand, found, [&](uint32_t row) { return key.hits(row, dm); }, uint32_t(line), plus, k, r.hits);
     }
     ++r.drawsEvaluated;
     r.lastDrawMask = dm;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace dz::keyeval::rowscan {
 
@@ -21,8 +22,10 @@ struct Kernels {
     const char* name;  // "plain", "popcnt", "avx2" or "avx512"
     ScanFn scan;
     CollectFn collect;
-    // hits[j] = the hits of row rows[j] of m in the draw, j < n.
-    void (*rowHits)(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm, uint8_t* hits);
+    // The plays the rows rows[0..n) of m list in draw `line` onto hits, while it holds fewer than
+    // kHitListCap (see listPlaysBy).
+    void (*listPlays)(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm, uint32_t line, bool plus, int k,
+                      std::vector<Hit>& hits);
     // The sum over the rows m[0..n) of table[their hits] (table holds 32 entries).
     long long (*tableSum)(const uint32_t* m, size_t n, uint32_t dm, const int32_t* table);
 };
@@ -90,9 +93,31 @@ template <bool Collect>
     return scanRows<true>(m, n, dm, thr, hist, cand);
 }
 
-[[gnu::always_inline]] inline void rowHitsBody(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm,
-                                               uint8_t* hits) {
-    for (size_t j = 0; j < n; ++j) hits[j] = uint8_t(hitsOf(m[rows[j]], dm));
+// The plays of the listed rows rows[0..n) (hitsOf(row): their hits) in a draw onto hits, while it
+// holds fewer than kHitListCap: a plus play where the draw's extra number is played, and from 5 hits
+// on a plain play for each other extra number ticked (k in all).
+template <class HitsOf>
+[[gnu::always_inline]] inline void listPlaysBy(const uint32_t* rows, size_t n, HitsOf hitsOf, uint32_t line, bool plus,
+                                             int k, std::vector<Hit>& hits) {
+    for (size_t j = 0; j < n && hits.size() < kHitListCap; ++j) {
+        const uint32_t row = rows[j];
+        const int h = hitsOf(row);
+        const int plain = h > 4 ? (plus ? k - 1 : k) : 0;
+        if (plus) hits.push_back({line, row, uint32_t(h), true});
+        for (int p = 0; p < plain && hits.size() < kHitListCap; ++p) hits.push_back({line, row, uint32_t(h), false});
+    }
+}
+
+// The hits of a row by its mask.
+struct MaskHits {
+    const uint32_t* m;
+    uint32_t dm;
+    [[gnu::always_inline]] int operator()(uint32_t row) const { return hitsOf(m[row], dm); }
+};
+
+[[gnu::always_inline]] inline void listPlaysBody(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm,
+                                                 uint32_t line, bool plus, int k, std::vector<Hit>& hits) {
+    listPlaysBy(rows, n, MaskHits{m, dm}, line, plus, k, hits);
 }
 
 // Four sums, so that the loads of the table do not wait on each other.

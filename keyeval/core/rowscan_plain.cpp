@@ -13,8 +13,9 @@ size_t collect(const uint32_t* m, size_t n, uint32_t dm, int thr, uint32_t* cand
     return collectBody(m, n, dm, thr, cand);
 }
 
-void rowHits(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm, uint8_t* hits) {
-    rowHitsBody(m, rows, n, dm, hits);
+void listPlays(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm, uint32_t line, bool plus, int k,
+               std::vector<Hit>& hits) {
+    listPlaysBody(m, rows, n, dm, line, plus, k, hits);
 }
 
 long long tableSum(const uint32_t* m, size_t n, uint32_t dm, const int32_t* table) {
@@ -24,7 +25,7 @@ long long tableSum(const uint32_t* m, size_t n, uint32_t dm, const int32_t* tabl
 }  // namespace
 
 const Kernels& plain() {
-    static const Kernels k{"plain", scan, collect, rowHits, tableSum};
+    static const Kernels k{"plain", scan, collect, listPlays, tableSum};
     return k;
 }
 

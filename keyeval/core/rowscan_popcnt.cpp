@@ -16,9 +16,9 @@ __attribute__((target("popcnt"))) size_t collect(const uint32_t* m, size_t n, ui
     return collectBody(m, n, dm, thr, cand);
 }
 
-__attribute__((target("popcnt"))) void rowHits(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm,
-                                                uint8_t* hits) {
-    rowHitsBody(m, rows, n, dm, hits);
+__attribute__((target("popcnt"))) void listPlays(const uint32_t* m, const uint32_t* rows, size_t n, uint32_t dm,
+                                                  uint32_t line, bool plus, int k, std::vector<Hit>& hits) {
+    listPlaysBody(m, rows, n, dm, line, plus, k, hits);
 }
 
 __attribute__((target("popcnt"))) long long tableSum(const uint32_t* m, size_t n, uint32_t dm, const int32_t* table) {
@@ -31,7 +31,7 @@ const Kernels* popcnt() {
     static const Kernels* const k = []() -> const Kernels* {
         __builtin_cpu_init();
         if (!__builtin_cpu_supports("popcnt")) return nullptr;
-        static const Kernels set{"popcnt", scan, collect, rowHits, tableSum};
+        static const Kernels set{"popcnt", scan, collect, listPlays, tableSum};
         return &set;
     }();
     return k;
