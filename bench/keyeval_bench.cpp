@@ -74,7 +74,7 @@ BENCHMARK(BM_WinningsRun)->Arg(8)->Arg(100)->Arg(1000)->Arg(dz::kRowLimit)->Unit
 
 // The result list of a full run: 32736 lines made at once.
 void BM_ResultLines(benchmark::State& state) {
-    const auto period = dz::keyeval::readPeriod(history(), QStringLiteral("0"), QStringLiteral("99999999 999"));
+    const auto period = dz::keyeval::testing::readPeriod(history(), QStringLiteral("0"), QStringLiteral("99999999 999"));
     const std::vector<uint32_t> key = randomKey(50);
     const auto r = dz::keyeval::testing::evaluateWinnings(period.records, 0, period.records.size() - 1, key, {},
                                                  {false, true, false, false, false}, 4);

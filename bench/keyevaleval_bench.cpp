@@ -3,6 +3,7 @@
 // Each run checks that it evaluated its draws and that its tallies add up.
 #include "common/core/draws.h"
 #include "keyeval/core/evaluation.h"
+#include "keyeval/tests/support/reference.h"
 #include "common/core/random.h"
 
 #include <benchmark/benchmark.h>
@@ -18,14 +19,15 @@
 
 using namespace dz;
 using namespace dz::keyeval;
+using namespace dz::keyeval::testing;
 
 namespace {
 
 constexpr int kExtraCount = 2;
 
 // The whole history as a period, read once.
-std::shared_ptr<const PeriodDraws> history() {
-    static const auto f = std::make_shared<const PeriodDraws>(
+std::shared_ptr<const PeriodRecords> history() {
+    static const auto f = std::make_shared<const PeriodRecords>(
         readPeriod(bench::history(), QStringLiteral("0"), QStringLiteral("99999999 999")));
     return f;
 }
@@ -58,14 +60,14 @@ bool requireWhole(benchmark::State& state, const EvaluationResult& r, size_t row
 }
 
 // draws: the latest that many of the history (all of it when it holds fewer).
-void run(benchmark::State& state, size_t rows, size_t wanted, bool vector = true) {
+void run(benchmark::State& state, size_t rows, size_t wanted, RowScan scan = RowScan::Best) {
     EvaluationInput in;
     in.draws = history();
     in.key = randomKey(rows);
     in.settings.extra = {false, true, true, false, false};
     in.settings.extraCount = kExtraCount;
     in.settings.minHits = 4;
-    in.settings.vectorScan = vector;
+    in.settings.rowScan = scan;
     const size_t total = in.draws->records.size();
     const size_t draws = std::min(wanted, total);
     if (!bench::requireSome(state, (long long)draws, "draws in the history")) return;
@@ -91,8 +93,8 @@ void BM_FullKey100kDraws(benchmark::State& s) { run(s, dz::kRowLimit, 100'000); 
 // The whole history with a 100-row key.
 void BM_SmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws); }
 // The same runs on a processor with neither AVX2 nor POPCNT (the plain scan).
-void BM_PlainScanFullKeyOneDay(benchmark::State& s) { run(s, dz::kRowLimit, 264, false); }
-void BM_PlainScanSmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws, false); }
+void BM_PlainScanFullKeyOneDay(benchmark::State& s) { run(s, dz::kRowLimit, 264, RowScan::Plain); }
+void BM_PlainScanSmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws, RowScan::Plain); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "keyeval/core/evaluation.h"
 #include "common/core/folder.h"
 #include "keyeval/core/winnings.h"
+#include "keyeval/tests/support/reference.h"
 #include "keyeval/ui/evaluationwindow.h"
 
 #include "common/core/draws.h"
@@ -244,10 +245,10 @@ void BM_KezdesEvaluate(benchmark::State& state) {
     const auto st = d.settings();
     if (!st) return state.SkipWithError("the window refused the run");
     const dz::DrawFile f = bench::openHistory();
-    const auto in = gatherInput(*st, f);
+    const auto in = dz::keyeval::testing::gatherInput(*st, f);
     if (!in) return state.SkipWithError("no key");
     EvaluationResult r;
-    for (auto _ : state) r = evaluate(*in);
+    for (auto _ : state) r = dz::keyeval::testing::evaluate(*in);
     if (!sameTallies(r, *want)) state.SkipWithError("the plays differ from the yardstick's");
 }
 BENCHMARK(BM_KezdesEvaluate)->DenseRange(4, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);

@@ -138,14 +138,16 @@ TEST_F(RoadTest, CutCountListAndEvaluateOverThePartialDayFile) {
     s.toKey = QStringLiteral("20100503 001");
     const auto draws = dz::DrawFile::load(dz::programFile(day.drawFile));
     ASSERT_TRUE(draws);
-    const auto in = gatherInput(s, *draws);
-    ASSERT_TRUE(in);
-    EvaluationResult r = evaluate(*in);
+    const auto key = readKey(s.keyFile);
+    ASSERT_TRUE(key);
+    StreamedEvaluation e = streamEvaluation(*draws, s, *key);
+    ASSERT_TRUE(e.draws);
+    EvaluationResult& r = e.result;
     EXPECT_EQ(r.drawsEvaluated, 3u);
     std::array<int64_t, 12> plus{};
     plus[1 + 1] = 1, plus[3 + 1] = 1, plus[4 + 1] = 3, plus[5 + 1] = 1;
     EXPECT_EQ(r.plusTally, plus);
     EXPECT_EQ(r.plainTally, (std::array<int64_t, 12>{}));  // one extra number: only plus plays
-    EXPECT_EQ(dz::allLines(HitList(in->draws, std::move(r.hits))), (QStringList{"2010 05 02 002  *5+  1", "2010 05 02 003  *4+  1",
+    EXPECT_EQ(dz::allLines(HitList(e.draws, std::move(r.hits))), (QStringList{"2010 05 02 002  *5+  1", "2010 05 02 003  *4+  1",
                                                          "2010 05 02 003  *4+  2", "2010 05 03 001  *4+  1"}));
 }

@@ -1,5 +1,6 @@
 #include "keyeval/core/hitlist.h"
 
+#include "common/core/cp1250.h"
 #include "common/core/textfmt.h"
 
 #include <algorithm>
@@ -34,6 +35,45 @@ uint64_t rowTextRank(uint64_t n) {
 }
 
 }  // namespace
+
+QString keyPieces(std::string_view drawKey) {
+    const long long v = intPart(std::clamp(val(mid(drawKey, 1, 8)), -1e15, 1e15));
+    const QString d = format(v < 0 ? -v : v, "00000000");
+    QString out = (v < 0 ? QStringLiteral("-") : QString()) + d.left(d.size() - 4) + QLatin1Char(' ') +
+                  d.mid(d.size() - 4, 2) + QLatin1Char(' ') + d.right(2);
+    out += cp1250::decode(drawKey.substr(drawKey.size() >= 4 ? drawKey.size() - 4 : 0));
+    return out;
+}
+
+QString hitLine(std::string_view drawKey, const Hit& hit) {
+    QString s = keyPieces(drawKey);
+    s.reserve(s.size() + 12);
+    s += QStringLiteral("  *") + QChar(u'0' + hit.hits());
+    s += hit.plus() ? QStringLiteral("+ ") : QStringLiteral("   ");
+    s += str(hit.row() + 1LL);
+    return s;
+}
+
+QStringList tallyLines(const EvaluationResult& r) {
+    QStringList out;
+    for (int h = 0; h <= 8; ++h) out << str(h) + QStringLiteral("   ") + str(r.plainTally[size_t(h + 1)]);
+    for (int h = 4; h <= 8; ++h) out << str(h) + QStringLiteral("+ ") + str(r.plusTally[size_t(h + 1)]);
+    return out;
+}
+
+std::vector<size_t> textOrder(const QStringList& lines, bool byClass) {
+    std::vector<size_t> order(size_t(lines.size()));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (byClass) {
+        std::vector<QString> keyed(order.size());
+        for (size_t i = 0; i < order.size(); ++i) keyed[i] = mid(lines[qsizetype(i)], 18, 2) + lines[qsizetype(i)];
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cp1250::less(keyed[a], keyed[b]); });
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return cp1250::less(lines[qsizetype(a)], lines[qsizetype(b)]); });
+    }
+    return order;
+}
 
 HitList::HitList(std::shared_ptr<const PeriodDraws> draws, std::vector<Hit> hits)
     : draws_(std::move(draws)), hits_(std::move(hits)) {}

@@ -5,11 +5,26 @@
 
 #include "common/core/linesource.h"
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace dz::keyeval {
+
+// Text of a hit list line: date "0000 00 00", the draw piece, the mark, the row in signed form.
+QString hitLine(std::string_view drawKey, const Hit& hit);
+// The date piece ("0000 00 00" of the key's first 8 characters by value) and the draw piece (its
+// last 4 characters) that begin a hit list line: 14 characters for a full key.
+QString keyPieces(std::string_view drawKey);
+// The tally lines of List2 (before sorting).
+QStringList tallyLines(const EvaluationResult& r);
+
+// The indexes of hit list lines in the order of "Találat" (by hit class, characters 18 and 19, then
+// by the whole line) or of "Húzás" (by the whole line); lines of equal text keep their order.
+std::vector<size_t> textOrder(const QStringList& lines, bool byClass);
 
 class HitList : public LineSource {
 public:

@@ -146,8 +146,7 @@ size_t RowIndex::find(const KeyRows& key, uint32_t drawMask, uint32_t* cand) con
         const uint32_t below = (uint32_t(1) << (31 - std::countl_zero(set)) << 1) - 1;
         for (uint32_t e = from; e < to; ++e) {
             const Entry& x = rowsOf_[e];
-            cand[c] = x.row;
-            c += (((x.mask & dm) ^ set) & below) == 0;
+            if ((((x.mask & dm) ^ set) & below) == 0) cand[c++] = x.row;
         }
     };
     if (std::popcount(dm) <= 8) {

@@ -1,9 +1,9 @@
 #include "keyeval/core/subsetsums.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/combinations.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstdint>
 
@@ -28,16 +28,11 @@ void supersetSums(T* c) {
 }  // namespace
 
 SubsetCounts::SubsetCounts(std::span<const uint32_t> rowMasks) {
-    // A count never exceeds the rows, so a key of no more rows than 16 bits hold is summed in them.
-    if (rowMasks.size() <= UINT16_MAX) {
-        narrow_.assign(kSets, 0);
-        for (uint32_t m : rowMasks) ++narrow_[setOf(m)];
-        supersetSums(narrow_.data());
-    } else {
-        wide_.assign(kSets, 0);
-        for (uint32_t m : rowMasks) ++wide_[setOf(m)];
-        supersetSums(wide_.data());
-    }
+    // A count never exceeds the rows, which 16 bits hold.
+    assert(rowMasks.size() <= size_t(kRowLimit));
+    counts_.assign(kSets, 0);
+    for (uint32_t m : rowMasks) ++counts_[setOf(m)];
+    supersetSums(counts_.data());
 }
 
 namespace {
@@ -126,11 +121,7 @@ template <class T>
 }
 }  // namespace
 
-// Called for every draw: with the processor's popcount where it has one.
-DZ_POPCOUNT_CLONES void SubsetCounts::histogram(uint32_t drawMask, uint32_t hist[9]) const {
-    if (!narrow_.empty()) histogramOf(narrow_.data(), drawMask, hist);
-    else histogramOf(wide_.data(), drawMask, hist);
-}
+void SubsetCounts::histogram(uint32_t drawMask, uint32_t hist[9]) const { histogramOf(counts_.data(), drawMask, hist); }
 
 SubsetCounts::Weights SubsetCounts::weightsOf(const std::array<int64_t, 9>& weightByHits) {
     Weights r;
@@ -145,7 +136,7 @@ SubsetCounts::Weights SubsetCounts::weightsOf(const std::array<int64_t, 9>& weig
     return r;
 }
 
-DZ_POPCOUNT_CLONES int64_t SubsetCounts::weightedSum(uint32_t drawMask, const Weights& w) const {
+int64_t SubsetCounts::weightedSum(uint32_t drawMask, const Weights& w) const {
     const uint32_t d = setOf(drawMask);
     if (std::popcount(d) > 8) {
         // More than eight numbers (no record holds them): from the distribution.
@@ -155,7 +146,7 @@ DZ_POPCOUNT_CLONES int64_t SubsetCounts::weightedSum(uint32_t drawMask, const We
         for (int h = 0; h <= 8; ++h) sum += int64_t(hist[h]) * w.weight[size_t(h)];
         return sum;
     }
-    return !narrow_.empty() ? weightedSumOf(narrow_.data(), d, w) : weightedSumOf(wide_.data(), d, w);
+    return weightedSumOf(counts_.data(), d, w);
 }
 
 bool SubsetCounts::pays(size_t rows, size_t draws) {

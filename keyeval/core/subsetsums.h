@@ -3,6 +3,8 @@
 // their counts by size are the binomial moments of the draw's hit distribution, which give the
 // distribution exactly. A draw then costs 256 look-ups whatever the key's size.
 #pragma once
+#include "common/core/suite.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace dz::keyeval {
 
 class SubsetCounts {
 public:
-    // Rows as masks: bit n for number n (1..20).
+    // Rows as masks: bit n for number n (1..20); at most kRowLimit of them.
     explicit SubsetCounts(std::span<const uint32_t> rowMasks);
     // hist[h] = rows holding exactly h of the drawn numbers (h = 0..8; a draw mask holds at most
     // eight numbers).
@@ -34,10 +36,10 @@ public:
     static bool pays(size_t rows, size_t draws);
 
 private:
-    // The rows that hold each set of numbers 1..20 (bit n - 1): in 16 bits when the key has no
-    // more rows than that holds, so that the table takes 2 MB of cache, not 4.
-    std::vector<uint16_t> narrow_;
-    std::vector<uint32_t> wide_;
+    // The rows that hold each set of numbers 1..20 (bit n - 1), in 16 bits: a key holds no more
+    // rows than that, so that the table takes 2 MB of cache, not 4.
+    static_assert(kRowLimit <= UINT16_MAX);
+    std::vector<uint16_t> counts_;
 };
 
 }  // namespace dz::keyeval

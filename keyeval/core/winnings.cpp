@@ -1,7 +1,8 @@
 #include "keyeval/core/winnings.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/textfmt.h"
+#include "keyeval/core/hitlist.h"
+#include "keyeval/core/rowscan.h"
 #include "keyeval/core/subsetsums.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ int fieldHits(const std::array<int8_t, 8>& fields, uint32_t drawn) {
     return h;
 }
 
-// One thread's share of a run. The hot loop: a popcount and a table load a row and draw. The
-// popcnt clone is chosen at load time where the processor has the instruction.
+// One thread's share of a run. The hot loop: a popcount and a table load a row and draw, by the
+// run's row scans.
 struct RunShare {
     const dz::DrawRecord* records;
     std::span<const uint32_t> rows;
@@ -63,6 +64,7 @@ struct RunShare {
     const std::array<bool, 5>* extra;
     const DrawTables* tables;
     const SubsetCounts* subsets;  // set when the key's distributions come from its subset counts
+    const rowscan::Kernels* kernels;
     long long cost;
     long long* nets;   // slot d - keptFirst for every kept draw d
     size_t keptFirst;
@@ -70,7 +72,6 @@ struct RunShare {
     std::atomic<bool>* stop;
 };
 
-DZ_POPCOUNT_CLONES
 long long runShare(const RunShare& s, size_t from, size_t to) {
     const uint32_t* rows = s.rows.data();
     const size_t n = s.rows.size();
@@ -91,16 +92,7 @@ long long runShare(const RunShare& s, size_t from, size_t to) {
         if (s.subsets) {
             net += s.subsets->weightedSum(drawn, plus ? s.tables->plusWeights : s.tables->plainWeights);
         } else {
-            long long a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-            size_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                a0 += table[std::popcount(rows[i] & drawn)];
-                a1 += table[std::popcount(rows[i + 1] & drawn)];
-                a2 += table[std::popcount(rows[i + 2] & drawn)];
-                a3 += table[std::popcount(rows[i + 3] & drawn)];
-            }
-            for (; i < n; ++i) a0 += table[std::popcount(rows[i] & drawn)];
-            net += a0 + a1 + a2 + a3;
+            net += s.kernels->tableSum(rows, n, drawn, table);
         }
         for (const RepeatRow& rep : s.repeats) {
             if (rep.first >= n) continue;
@@ -123,12 +115,15 @@ struct WinningsEngine::Plan {
     DrawTables tables;
     long long cost = 0;
     std::optional<SubsetCounts> subsets;
+    const rowscan::Kernels* kernels = nullptr;
 };
 
 WinningsEngine::WinningsEngine(std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
-                               const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method)
+                               const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method,
+                               RowScan scan)
     : plan_(std::make_unique<Plan>()) {
     Plan& p = *plan_;
+    p.kernels = &rowscan::kernelsFor(scan);
     p.rowMasks = rowMasks;
     p.repeats = repeats;
     p.extra = extra;
@@ -153,7 +148,7 @@ std::optional<long long> WinningsEngine::run(std::span<const dz::DrawRecord> rec
     const size_t count = last - first + 1;
     std::atomic<bool> stop = false;
     const RunShare share{records.data(), p.rowMasks, p.repeats, &p.extra, &p.tables, p.subsets ? &*p.subsets : nullptr,
-                         p.cost, nets, keptFirst, progress, &stop};
+                         p.kernels, p.cost, nets, keptFirst, progress, &stop};
     auto runPart = [&share](size_t from, size_t to, long long* total) { *total = runShare(share, from, to); };
 
     // Each draw stands alone, so the draws are cut into one run a thread; every thread writes its
@@ -205,7 +200,7 @@ StreamedWinnings streamWinnings(const DrawFile& file, const RunSettings& setting
         // Subset sums pay by the length of the run: a period past one block is long.
         if (!prepared)
             prepared.emplace(key.masks, key.repeats, settings.extra, settings.minHits, last ? block.size() : SIZE_MAX,
-                             settings.hitMethod);
+                             settings.hitMethod, settings.rowScan);
         std::vector<long long> nets(block.size());
         if (progress) progress->recordsRead.store(int64_t(blockLine), std::memory_order_relaxed);
         const auto sum = prepared->run(block, 0, block.size() - 1, nets.data(), 0, progress);

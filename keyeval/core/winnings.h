@@ -54,9 +54,11 @@ struct WinningsResult {
 // among the processor's cores.
 class WinningsEngine {
 public:
-    // draws: the length of the run, which tells whether the subset counts pay.
+    // draws: the length of the run, which tells whether the subset counts pay; scan: the
+    // instructions of the row scans.
     WinningsEngine(std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
-                   const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method);
+                   const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method,
+                   RowScan scan = RowScan::Best);
     ~WinningsEngine();
     WinningsEngine(const WinningsEngine&) = delete;
     WinningsEngine& operator=(const WinningsEngine&) = delete;

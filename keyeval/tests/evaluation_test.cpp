@@ -53,6 +53,14 @@ RunOut runOver(const dz::testing::ProgramFolderFixture& fx, const std::string& d
 
 const std::array<int, 8> kOneToEight{1, 2, 3, 4, 5, 6, 7, 8};
 
+// A set of row scans, skipped where the processor does not run it.
+class EvalRowScans : public ::testing::TestWithParam<RowScan> {
+protected:
+    void SetUp() override {
+        if (!rowScanRuns(GetParam())) GTEST_SKIP() << "this build or processor has no " << rowScanName(GetParam()) << " set";
+    }
+};
+
 }  // namespace
 
 TEST(EvalHitLine, LayoutOfPlusAndPlainLines) {
@@ -166,13 +174,15 @@ TEST(EvalKey, LeadingBlanksRepeatsAndShortRows) {
     }
 }
 
-TEST(EvalKey, HistogramMatchesPopcountPerRow) {
-    // Key sizes around the vector width and the flush interval, rows with stray high bits too.
+TEST_P(EvalRowScans, HistogramMatchesPopcountPerRow) {
+    // Key sizes around the vector width and the flush interval, rows with stray high bits too; and
+    // keys of one row kept many times, whose rows all fall in one class of every lane.
     Random rng(11);
-    for (int vector = 0; vector < 2; ++vector)
+    for (int same = 0; same < 2; ++same)
     for (size_t rows : {0u, 1u, 7u, 8u, 9u, 119u, 120u, 121u, 1003u, 32736u}) {
         KeyRows k;
-        for (size_t i = 0; i < rows; ++i) k.masks.push_back(uint32_t(rng.next() * 4294967296.0) & 0x1FFFFEu);
+        const uint32_t one = 0x1FEu;  // 01 .. 08
+        for (size_t i = 0; i < rows; ++i) k.masks.push_back(same ? one : uint32_t(rng.next() * 4294967296.0) & 0x1FFFFEu);
         for (int t = 0; t < 20; ++t) {
             const uint32_t dm = uint32_t(rng.next() * 4294967296.0) & 0x1FFFFEu;
             std::array<int64_t, 9> want{}, got{};
@@ -181,8 +191,8 @@ TEST(EvalKey, HistogramMatchesPopcountPerRow) {
                 if (h <= 8) ++want[size_t(h)];
             }
             if (std::popcount(dm) > 8) continue;  // a draw holds at most 8 numbers
-            hitHistogram(k, dm, got, vector == 1);
-            ASSERT_EQ(got, want) << rows << " rows, vector " << vector;
+            hitHistogram(k, dm, got, GetParam());
+            ASSERT_EQ(got, want) << rows << " rows, " << (same ? "one row" : "random rows");
         }
     }
 }
@@ -291,11 +301,24 @@ TEST(EvalRun, EmptyKeyTalliesNothing) {
     EXPECT_EQ(tallyLines(r.result)[0], QStringLiteral(" 0    0"));
 }
 
-TEST(EvalRun, MatchesARowByRowCountOverAHistory) {
-    // The fast scan against a plain per-row count over synthetic draws and a random key.
+// The default row scans are the best set this processor runs.
+TEST(EvalRowScans, BestIsTheHighestSetThatRuns) {
+    for (const RowScan scan : {RowScan::Avx512, RowScan::Avx2, RowScan::Popcnt, RowScan::Plain}) {
+        if (!rowScanRuns(scan)) continue;
+        EXPECT_STREQ(rowScanName(RowScan::Best), rowScanName(scan));
+        return;
+    }
+    FAIL() << "no set runs";
+}
+
+// Each set of row scans against a plain per-row count over synthetic draws and a random key whose
+// rows fill no whole block of any vector width: the tallies and the hit list of the scan, and the
+// rows collected by a scan of their own where the subset sums give the distributions, at every
+// minimum.
+TEST_P(EvalRowScans, MatchRowByRowCountOverAHistory) {
     dz::testing::ProgramFolderFixture fx;
     const std::string hist = synthDrawHistory(3000);
-    const auto draws = drawsOf(hist);
+    const std::vector<DrawRecord> records = dz::testing::allRecords(drawsOf(hist));
     std::string key;
     Random rng(7);
     for (int i = 0; i < 301; ++i) {
@@ -307,43 +330,46 @@ TEST(EvalRun, MatchesARowByRowCountOverAHistory) {
         std::sort(row.begin(), row.end());
         key += key::generatedRow(row).toStdString() + "\r\n";
     }
-    const RunOut r = runOver(fx, hist, key, settings({}, {1, 3}, 4));
-    RunSettings noVector = settings({}, {1, 3}, 4);
-    noVector.vectorScan = false;
-    const RunOut plainScan = runOver(fx, hist, key, noVector);
-    EXPECT_EQ(plainScan.lines, r.lines);
-    // The distributions by subset sums and the listed rows collected by a scan of their own, vector
-    // or plain, at every minimum.
-    for (int minHits = 4; minHits <= 8; ++minHits) {
-        RunSettings scan = settings({}, {1, 3}, minHits);
-        scan.hitMethod = HitMethod::Scan;
-        const RunOut want = runOver(fx, hist, key, scan);
-        for (const bool vector : {true, false}) {
-            RunSettings s = scan;
-            s.hitMethod = HitMethod::SubsetSums;
-            s.rowLookup = RowLookup::Scan;
-            s.vectorScan = vector;
-            EXPECT_EQ(runOver(fx, hist, key, s).lines, want.lines) << "minimum " << minHits << ", vector " << vector;
-        }
-    }
+    fx.write(QStringLiteral("k.txt"), key);
     const auto k = readKey(fx.path(QStringLiteral("k.txt")));
-    std::array<int64_t, 12> plain{}, plus{};
-    int64_t listed = 0;
-    for (const DrawRecord& rec : dz::testing::allRecords(draws)) {
-        const bool p = rec.extra == 1 || rec.extra == 3;
-        for (size_t i = 0; i < k->rowCount(); ++i) {
-            const int h = std::popcount(k->masks[i] & rec.mask);
-            if (p) ++plus[size_t(h + 1)];
-            plain[size_t(h + 1)] += p ? 1 : 2;
-            listed += (p && h >= 4) + (h >= 5 ? (p ? 1 : 2) : 0);
+    ASSERT_TRUE(k && k->repeats.empty());
+    for (int minHits = 4; minHits <= 8; ++minHits) {
+        // Extra numbers 1 and 3 ticked: a plus and a plain play a row where the draw's is one of them.
+        std::array<int64_t, 12> plain{}, plus{};
+        std::vector<Hit> hits;
+        for (size_t d = 0; d < records.size(); ++d) {
+            const DrawRecord& rec = records[d];
+            const bool p = rec.extra == 1 || rec.extra == 3;
+            for (size_t i = 0; i < k->rowCount(); ++i) {
+                const int h = std::popcount(k->masks[i] & rec.mask);
+                if (p) ++plus[size_t(h + 1)];
+                plain[size_t(h + 1)] += p ? 1 : 2;
+                if (p && h >= minHits) hits.push_back({uint32_t(d), uint32_t(i), uint32_t(h), true});
+                for (int play = 0; play < (p ? 1 : 2) && h >= std::max(minHits, 5); ++play)
+                    hits.push_back({uint32_t(d), uint32_t(i), uint32_t(h), false});
+            }
+        }
+        RunSettings s = settings({}, {1, 3}, minHits);
+        s.rowScan = GetParam();
+        for (const HitMethod method : {HitMethod::Scan, HitMethod::SubsetSums}) {
+            SCOPED_TRACE(::testing::Message() << "minimum " << minHits << ", method " << int(method));
+            s.hitMethod = method;
+            s.rowLookup = RowLookup::Scan;
+            const RunOut r = runOver(fx, hist, key, s);
+            EXPECT_EQ(r.result.plainTally, plain);
+            EXPECT_EQ(r.result.plusTally, plus);
+            EXPECT_EQ(r.result.listedCount, int64_t(hits.size()));
+            ASSERT_EQ(r.result.hits.size(), hits.size());
+            for (size_t j = 0; j < hits.size(); ++j)
+                ASSERT_TRUE(r.result.hits[j].draw == hits[j].draw && r.result.hits[j].bits == hits[j].bits) << "hit " << j;
+            EXPECT_EQ(r.result.drawsEvaluated, 3000u);
         }
     }
-    EXPECT_EQ(r.result.plainTally, plain);
-    EXPECT_EQ(r.result.plusTally, plus);
-    EXPECT_EQ(r.result.listedCount, listed);
-    EXPECT_EQ(int64_t(r.result.hits.size()), listed);
-    EXPECT_EQ(r.result.drawsEvaluated, 3000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySet, EvalRowScans,
+                         ::testing::Values(RowScan::Plain, RowScan::Popcnt, RowScan::Avx2, RowScan::Avx512),
+                         [](const ::testing::TestParamInfo<RowScan>& p) { return std::string(rowScanName(p.param)); });
 
 TEST(EvalPeriod, MinimumHitClamp) {
     const std::pair<const char*, int> cases[] = {{"", 4}, {"0", 4}, {"4", 4}, {"6", 6}, {"12", 8}, {"abc", 4}, {"-3", 4}};
@@ -466,7 +492,11 @@ TEST(SubsetSums, RunsMatchTheScan) {
         std::sort(row.begin(), row.end());
         row.resize(8, 0);  // a 00 field ends a shorter row
         std::string line;
-        for (int n : row) line += (line.empty() ? "" : " ") + std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+        for (int n : row) {
+            if (!line.empty()) line += ' ';
+            line += char('0' + n / 10);
+            line += char('0' + n % 10);
+        }
         key += line + "\r\n";
         if (i == 5) key += "01 01 02 03 04 05 06 07\r\n";  // a row naming a number twice
         if (i % 50 == 7) key += line + "\r\n";           // a row kept twice

@@ -65,7 +65,10 @@ std::string randomKey(int rows, unsigned seed) {
         if (i % 17 == 3) f[7] = 0;
         if (i % 23 == 5) f[6] = f[0];
         std::string line;
-        for (int j = 0; j < 8; ++j) line += (j ? " " : "") + std::string(format(f[j], "00").toLatin1());
+        for (int j = 0; j < 8; ++j) {
+            if (j) line += ' ';
+            line += format(f[j], "00").toLatin1().toStdString();
+        }
         out += (i % 5 == 0 ? " " : "") + line + "\r\n";
     }
     return out;

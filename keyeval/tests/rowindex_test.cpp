@@ -41,7 +41,7 @@ TEST(RowIndex, FindsTheRowsARowByRowCountFinds) {
     key.masks[20] = 0x1FEu | 1u;                       // bit 0: no number
     key.masks[30] = 0x0FEu;                            // fields 01 01 02 .. 07
     key.repeats.push_back({30u, {1, 1, 2, 3, 4, 5, 6, 7}});
-    std::vector<uint32_t> cand(key.rowCount() + 8);
+    std::vector<uint32_t> cand(key.rowCount());  // the room the index asks for, no more
     for (int minHits = 4; minHits <= 8; ++minHits) {
         const RowIndex index(key, minHits);
         for (int d = 0; d < 300; ++d) {
@@ -50,6 +50,18 @@ TEST(RowIndex, FindsTheRowsARowByRowCountFinds) {
             ASSERT_EQ(std::vector<uint32_t>(cand.begin(), cand.begin() + long(n)), rowsFrom(key, dm, minHits))
                 << "draw " << d << ", minimum " << minHits;
         }
+    }
+}
+
+// Once every row is taken, the entries left under the draw's later sets write nothing: the rows of
+// one mask of 8 numbers found by a draw of those 8, at every minimum, into exactly a row a slot.
+TEST(RowIndex, WritesNoMoreThanTheRowsItTakes) {
+    KeyRows key;
+    key.masks.assign(5, 0x1FEu);  // 01 .. 08
+    for (int minHits = 4; minHits <= 8; ++minHits) {
+        std::vector<uint32_t> cand(key.rowCount());
+        EXPECT_EQ(RowIndex(key, minHits).find(key, 0x1FEu, cand.data()), key.rowCount()) << "minimum " << minHits;
+        EXPECT_EQ(cand, (std::vector<uint32_t>{0, 1, 2, 3, 4})) << "minimum " << minHits;
     }
 }
 

@@ -45,7 +45,7 @@ WinningsResult run(const DrawFile& f, size_t first, size_t last, const std::vect
 }
 
 // The whole file as one period (its keys for the result lines).
-PeriodDraws wholePeriod(const DrawFile& f) { return readPeriod(f, QStringLiteral("0"), QStringLiteral("99999999 999")); }
+PeriodRecords wholePeriod(const DrawFile& f) { return readPeriod(f, QStringLiteral("0"), QStringLiteral("99999999 999")); }
 
 // The key row 01 02 .. 08 against a draw that holds the first `hits` of them.
 DrawFile oneDraw(int hits, int extra) {
@@ -54,6 +54,47 @@ DrawFile oneDraw(int hits, int extra) {
     return DrawFile::fromBytes(record(12, 123, n, extra));
 }
 const std::vector<uint32_t> kRow1to8{maskOf({1, 2, 3, 4, 5, 6, 7, 8})};
+
+// Random rows of 2..8 numbers.
+std::vector<uint32_t> randomRows(unsigned seed, int count) {
+    Random rng(seed);
+    std::vector<uint32_t> rows;
+    for (int i = 0; i < count; ++i) {
+        uint32_t m = 0;
+        const int type = 2 + i % 7;
+        while (std::popcount(m) < type) m |= 1u << rng.drawNumber(20);
+        rows.push_back(m);
+    }
+    return rows;
+}
+
+// The nets of records[first..last] by a plain play-by-play reading of the rules, minimum 4.
+std::vector<long long> netsPlayByPlay(const std::vector<DrawRecord>& recs, size_t first, size_t last,
+                                      const std::vector<uint32_t>& rows, const std::array<bool, 5>& ticked) {
+    const int plusPrize[9] = {0, 0, 0, 0, 1, 4, 24, 150, 10000}, plainPrize[9] = {0, 0, 0, 0, 0, 2, 8, 50, 1000};
+    long long k = 0;
+    for (bool t : ticked) k += t;
+    std::vector<long long> nets;
+    for (size_t d = first; d <= last; ++d) {
+        const DrawRecord& rec = recs[d];
+        long long net = -static_cast<long long>(rows.size()) * k;
+        for (uint32_t row : rows) {
+            int hits = 0;
+            for (int8_t n : rec.num) hits += n > 0 && (row >> n & 1u) ? 1 : 0;
+            int e = rec.extra;
+            for (int play = 0; play < k; ++play) {
+                if (e >= 1 && e <= 4 && ticked[size_t(e)]) {
+                    net += plusPrize[hits];
+                    e = 0;
+                } else if (hits > 4) {
+                    net += plainPrize[hits];
+                }
+            }
+        }
+        nets.push_back(net);
+    }
+    return nets;
+}
 
 }  // namespace
 
@@ -131,39 +172,13 @@ TEST(Winnings, LongPeriodKeepsLatestLinesAndExactTotals) {
     const size_t draws = size_t(kRowLimit) + 7000;
     const DrawFile f = DrawFile::fromBytes(synthDrawHistory(draws));
     const std::vector<DrawRecord> recs = dz::testing::allRecords(f);
-    Random rng(7);
-    std::vector<uint32_t> rows;
-    for (int i = 0; i < 150; ++i) {  // 2..8 numbers a row
-        uint32_t m = 0;
-        const int type = 2 + i % 7;
-        while (std::popcount(m) < type) m |= 1u << rng.drawNumber(20);
-        rows.push_back(m);
-    }
+    const std::vector<uint32_t> rows = randomRows(7, 150);
     const auto extras = {1, 3};
     const std::array<bool, 5> ticked = ticks(extras);
-    const int plusPrize[9] = {0, 0, 0, 0, 1, 4, 24, 150, 10000}, plainPrize[9] = {0, 0, 0, 0, 0, 2, 8, 50, 1000};
     const size_t first = 5, last = draws - 2;
-    std::vector<long long> expected;
+    const std::vector<long long> expected = netsPlayByPlay(recs, first, last, rows, ticked);
     long long total = 0;
-    for (size_t d = first; d <= last; ++d) {
-        const DrawRecord& rec = recs[d];
-        long long net = -static_cast<long long>(rows.size()) * 2;
-        for (uint32_t row : rows) {
-            int hits = 0;
-            for (int8_t n : rec.num) hits += n > 0 && (row >> n & 1u) ? 1 : 0;
-            int e = rec.extra;
-            for (int play = 0; play < 2; ++play) {
-                if (e >= 1 && e <= 4 && ticked[size_t(e)]) {
-                    net += plusPrize[hits];
-                    e = 0;
-                } else if (hits > 4) {
-                    net += plainPrize[hits];
-                }
-            }
-        }
-        expected.push_back(net);
-        total += net;
-    }
+    for (long long net : expected) total += net;
     const WinningsResult r = run(f, first, last, rows, extras);
     EXPECT_EQ(r.draws, static_cast<long long>(last - first + 1));
     EXPECT_EQ(r.stake, r.draws * 150 * 2);
@@ -173,7 +188,7 @@ TEST(Winnings, LongPeriodKeepsLatestLinesAndExactTotals) {
     EXPECT_EQ(r.keptFirst, last + 1 - size_t(kRowLimit));
     EXPECT_TRUE(std::equal(r.nets.begin(), r.nets.end(), expected.end() - kRowLimit));
 
-    const PeriodDraws period = wholePeriod(f);
+    const PeriodRecords period = wholePeriod(f);
     const QStringList lines = resultLines(period, r);
     ASSERT_EQ(lines.size(), kRowLimit);
     const std::string_view lastKey = period.key(last);
@@ -190,6 +205,30 @@ TEST(Winnings, LongPeriodKeepsLatestLinesAndExactTotals) {
     EXPECT_TRUE(stopped.nets.empty());
     EXPECT_EQ(stopped.stake, 0);
 }
+
+class WinningsRowScans : public ::testing::TestWithParam<RowScan> {
+protected:
+    void SetUp() override {
+        if (!rowScanRuns(GetParam())) GTEST_SKIP() << "this build or processor has no " << rowScanName(GetParam()) << " set";
+    }
+};
+
+// Each set of row scans against the play-by-play nets, with a key whose rows fill no whole block of
+// four, run on several threads.
+TEST_P(WinningsRowScans, NetsMatchAPlayByPlayCount) {
+    const DrawFile f = DrawFile::fromBytes(synthDrawHistory(3000));
+    const std::vector<DrawRecord> recs = dz::testing::allRecords(f);
+    const std::vector<uint32_t> rows = randomRows(13, 2051);
+    const std::array<bool, 5> ticked = ticks({2, 3, 4});
+    const std::vector<long long> expected = netsPlayByPlay(recs, 0, recs.size() - 1, rows, ticked);
+    const WinningsResult r = evaluateWinnings(recs, 0, recs.size() - 1, rows, {}, ticked, 4, nullptr, 0,
+                                              HitMethod::Scan, GetParam());
+    EXPECT_EQ(r.nets, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, WinningsRowScans,
+                         ::testing::Values(RowScan::Plain, RowScan::Popcnt, RowScan::Avx2, RowScan::Avx512),
+                         [](const ::testing::TestParamInfo<RowScan>& p) { return std::string(rowScanName(p.param)); });
 
 // The chart takes the nets from the result records, large ones as they are; a line of a short key
 // (whose net stands before the 18th character) still gives its own.
@@ -217,7 +256,7 @@ TEST(Winnings, KeyFileRowsAsTheEvaluationReadsThem) {
         in.settings.extra = ticks({1, 2});
         in.settings.extraCount = 2;
         in.settings.minHits = 4;
-        in.draws = std::make_shared<const PeriodDraws>(readPeriod(
+        in.draws = std::make_shared<const PeriodRecords>(readPeriod(
             DrawFile::fromBytes(record(12, 1, {1, 2, 3, 4, 5, 6, 9, 10}, 1) + record(12, 2, {1, 2, 3, 4, 5, 6, 9, 10}, 2) +
                                 record(12, 3, {1, 2, 3, 4, 5, 6, 9, 10}, 3)),
             QStringLiteral("20100512 001"), QStringLiteral("20100512 002")));
@@ -261,7 +300,7 @@ TEST(Winnings, DrawLineWithACommaReadWholeByBothRuns) {
     in.settings.extra = ticks({1});
     in.settings.extraCount = 1;
     ASSERT_EQ(dz::testing::allRecords(DrawFile::fromBytes(line))[0].mask, maskOf({1}));  // the first item alone
-    in.draws = std::make_shared<const PeriodDraws>(
+    in.draws = std::make_shared<const PeriodRecords>(
         readPeriod(DrawFile::fromBytes(line), QStringLiteral("20100512 001"), QStringLiteral("20100512 001")));
     in.key = std::make_shared<const KeyRows>(readKey(in.settings.keyFile).value());
     in.span = in.draws->span;

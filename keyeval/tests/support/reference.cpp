@@ -9,6 +9,79 @@
 
 namespace dz::keyeval::testing {
 
+PeriodRecords readPeriod(const DrawFile& draws, const QString& fromKey, const QString& toKey, Progress* progress) {
+    const QByteArray from = fromKey.toLatin1(), to = toKey.toLatin1();
+    PeriodRecords p;
+    const PeriodPass pass = passPeriod(
+        draws, std::string_view(from.constData(), size_t(from.size())), std::string_view(to.constData(), size_t(to.size())),
+        progress, true, [&p](const DrawLine& l, std::string_view key) {
+            if (p.records.empty()) p.firstNumbers = std::string(numbersPart(l.line));
+            p.records.push_back(wholeLineRecord(l));
+            std::array<char, 12> k{};
+            std::copy(key.begin(), key.end(), k.begin());
+            p.keys.push_back(k);
+            p.keySizes.push_back(uint8_t(key.size()));
+            p.keyLines.push_back(l.index);
+            return true;
+        });
+    p.span = pass.span;
+    p.stopped = pass.stopped;
+    return p;
+}
+
+std::optional<EvaluationInput> gatherInput(const RunSettings& settings, const DrawFile& draws, Progress* progress) {
+    auto key = readKey(settings.keyFile);
+    if (!key) return std::nullopt;
+    EvaluationInput in;
+    in.settings = settings;
+    in.key = std::make_shared<const KeyRows>(std::move(*key));
+    auto period = std::make_shared<PeriodRecords>(readPeriod(draws, settings.fromKey, settings.toKey, progress));
+    in.span = period->span;
+    in.draws = std::move(period);
+    return in;
+}
+
+EvaluationResult evaluate(const EvaluationInput& in, Progress* progress) {
+    EvaluationResult r;
+    r.recordsRead = in.span.recordsRead;
+    if (!in.draws || !in.key || !in.span.any || in.draws->records.empty()) {
+        if (progress) progress->recordsRead = int64_t(r.recordsRead);
+        return r;
+    }
+    const PeriodRecords& draws = *in.draws;
+    const KeyRows& key = *in.key;
+    // The run's span, within the draws read for it.
+    const size_t base = draws.span.first, stop = base + draws.records.size();
+    if (in.span.first < base || in.span.first >= stop) {
+        if (progress) progress->recordsRead = int64_t(r.recordsRead);
+        return r;
+    }
+    const size_t first = in.span.first, last = std::min(in.span.last, stop - 1);
+    // Check the stop flag about every million row evaluations.
+    const size_t chunk = std::max<size_t>(1, (size_t(1) << 20) / std::max<size_t>(1, key.rowCount()));
+    // A bad key line ends the run inside the first draw, after the rows before it.
+    const size_t end = key.badLine ? first : last;
+    DrawCounter counter(key, in.settings, r);
+    counter.plan(end - first + 1);
+    for (size_t d = first; d <= end; ++d) {
+        if (progress && (d - first) % chunk == 0) {
+            progress->recordsRead.store(int64_t(d + 1), std::memory_order_relaxed);
+            if (progress->stop.load(std::memory_order_relaxed)) {
+                r.stopped = true;
+                r.recordsRead = d;
+                return r;
+            }
+        }
+        counter.count(d, draws.record(d));
+    }
+    if (key.badLine) {
+        r.badLine = true;
+        r.recordsRead = first + 1;
+    }
+    if (progress) progress->recordsRead = int64_t(r.recordsRead);
+    return r;
+}
+
 QStringList hitLines(const PeriodDraws& draws, const std::vector<Hit>& hits) {
     QStringList out;
     out.reserve(qsizetype(hits.size()));
@@ -32,7 +105,7 @@ QStringList orderByDraw(QStringList hitLines) { return inOrder(hitLines, textOrd
 WinningsResult evaluateWinnings(std::span<const dz::DrawRecord> records, size_t first, size_t last,
                                 std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                                 const std::array<bool, 5>& extra, int minHits, Progress* progress, size_t lineBase,
-                                HitMethod method) {
+                                HitMethod method, RowScan scan) {
     WinningsResult r;
     r.rows = static_cast<long long>(rowMasks.size());
     if (records.empty() || first >= records.size() || first > last) return r;
@@ -40,7 +113,7 @@ WinningsResult evaluateWinnings(std::span<const dz::DrawRecord> records, size_t 
     r.any = true;
     r.recordsRead = lineBase + std::min(records.size(), last + 2);
     const size_t count = last - first + 1;
-    const WinningsEngine engine(rowMasks, repeats, extra, minHits, count, method);
+    const WinningsEngine engine(rowMasks, repeats, extra, minHits, count, method, scan);
 
     r.draws = static_cast<long long>(count);
     r.stake = r.draws * engine.drawCost();
@@ -82,7 +155,8 @@ WinningsResult evaluateWinnings(const EvaluationInput& in, Progress* progress) {
     const std::span<const dz::DrawRecord> records(in.draws->records);
     if (records.empty()) return r;
     r = evaluateWinnings(records, 0, records.size() - 1, in.key->masks, in.key->repeats, in.settings.extra,
-                         in.settings.minHits, progress, in.draws->span.first, in.settings.hitMethod);
+                         in.settings.minHits, progress, in.draws->span.first, in.settings.hitMethod,
+                         in.settings.rowScan);
     if (!r.stopped) r.recordsRead = in.span.recordsRead;
     if (progress && !r.stopped) progress->recordsRead = int64_t(r.recordsRead);
     return r;
@@ -103,15 +177,16 @@ Span findSpan(const DrawFile& draws, const QString& fromKey, const QString& toKe
         .span;
 }
 
-void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist, bool vectorScan) {
+void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist, RowScan scan) {
     // One draw whose extra number is not played: each row makes one plain play of its class.
-    auto draws = std::make_shared<PeriodDraws>();
+    auto draws = std::make_shared<PeriodRecords>();
     DrawRecord rec;
     rec.mask = drawMask;
     rec.extra = 0;
     draws->records.push_back(rec);
     draws->keys.push_back({'2', '0', '1', '0', '0', '1', '0', '1', ' ', '0', '0', '1'});
     draws->keySizes.push_back(12);
+    draws->keyLines.push_back(0);
     draws->span.reached = draws->span.any = true;
     draws->span.recordsRead = 1;
     EvaluationInput in;
@@ -122,7 +197,7 @@ void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>&
     in.settings.extraCount = 1;
     in.settings.minHits = 8;
     in.settings.hitMethod = HitMethod::Scan;
-    in.settings.vectorScan = vectorScan;
+    in.settings.rowScan = scan;
     const EvaluationResult r = evaluate(in);
     for (size_t h = 0; h <= 8; ++h) hist[h] += r.plainTally[h + 1];
 }

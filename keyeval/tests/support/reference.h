@@ -1,9 +1,11 @@
-// Reference forms of keyeval's runs for the tests, the benchmarks and the fuzz target: the hit
-// list and the result list as strings, their orders sorted as text, the winnings over a period
-// held whole in memory, the period found by a pass of its own, and one draw's hit distribution.
-// The programs use the record forms of the core; these check them.
+// Reference forms of keyeval's runs for the tests, the benchmarks and the fuzz target: the period
+// read whole into memory and the evaluation over it, the hit list and the result list as strings,
+// their orders sorted as text, the winnings over a period held in memory, the period found by a
+// pass of its own, and one draw's hit distribution. The programs stream their runs and use the
+// record forms of the core; these check them.
 #pragma once
 #include "keyeval/core/evaluation.h"
+#include "keyeval/core/hitlist.h"
 #include "keyeval/core/winnings.h"
 
 #include <QString>
@@ -11,11 +13,39 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace dz::keyeval::testing {
+
+// The draws of a period read in one pass over the draw file: each record as the evaluations read
+// it (the whole line: it differs from the line's first input item only for a line with leading
+// blanks or a comma) and every draw's key.
+struct PeriodRecords : PeriodDraws {
+    std::vector<DrawRecord> records;  // lines span.first .. span.last
+    const DrawRecord& record(size_t line) const { return records[line - span.first]; }
+};
+// A progress, when given, counts the lines read and is polled for a stop.
+PeriodRecords readPeriod(const DrawFile& draws, const QString& fromKey, const QString& toKey,
+                         Progress* progress = nullptr);
+
+// Everything an evaluation over a period read whole takes at the start of a run.
+struct EvaluationInput {
+    RunSettings settings;
+    std::shared_ptr<const PeriodRecords> draws;
+    std::shared_ptr<const KeyRows> key;
+    Span span;
+};
+// Reads the key named by the settings and the draws of the period from the draw file; nullopt when
+// the key file cannot be opened.
+std::optional<EvaluationInput> gatherInput(const RunSettings& settings, const DrawFile& draws,
+                                           Progress* progress = nullptr);
+// The run of "Kezdés" over the period read whole: the results of streamEvaluation over the same
+// period.
+EvaluationResult evaluate(const EvaluationInput& in, Progress* progress = nullptr);
 
 // The hit list of a run as lines, in the order the plays were found.
 QStringList hitLines(const PeriodDraws& draws, const std::vector<Hit>& hits);
@@ -31,7 +61,8 @@ QStringList orderByDraw(QStringList hitLines);
 WinningsResult evaluateWinnings(std::span<const dz::DrawRecord> records, size_t first, size_t last,
                                 std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                                 const std::array<bool, 5>& extra, int minHits, Progress* progress = nullptr,
-                                size_t lineBase = 0, HitMethod method = HitMethod::BySize);
+                                size_t lineBase = 0, HitMethod method = HitMethod::BySize,
+                                RowScan scan = RowScan::Best);
 // The same over a run's input: its period, key and settings.
 WinningsResult evaluateWinnings(const EvaluationInput& in, Progress* progress = nullptr);
 // The result list of a run: one line for every kept net, the oldest first.
@@ -41,8 +72,9 @@ QStringList resultLines(const PeriodDraws& draws, const WinningsResult& result);
 Span findSpan(const DrawFile& draws, const QString& fromKey, const QString& toKey);
 
 // hist[h] += rows of the key that hit h numbers of the draw (h = 0..8), counted by the run of
-// "Kezdés" over that one draw with the row scan (vector or plain).
-void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist, bool vectorScan = true);
+// "Kezdés" over that one draw with the row scan of the given instructions.
+void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist,
+                  RowScan scan = RowScan::Best);
 
 // A run's settings: the key file, the extra numbers ticked, the minimum and the period.
 RunSettings settings(const QString& keyFile, std::initializer_list<int> extras, int minHits = 4,
