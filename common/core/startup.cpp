@@ -7,6 +7,15 @@
 #include <malloc.h>
 #endif
 
+// AddressSanitizer brings an allocator of its own, which takes no options.
+#if defined(__SANITIZE_ADDRESS__)
+#define DZ_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DZ_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace dz {
 
 void ignoreFileSizeSignal() {
@@ -29,7 +38,7 @@ bool setAllocatorOption([[maybe_unused]] int option, [[maybe_unused]] int value,
 
 bool keepFreedMemory() {
     bool all = true;
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(DZ_OWN_ALLOCATOR)
     // By default the C library serves blocks above 128 kB from mappings of their own and hands the
     // heap's free top back at once: a run's results, tables and lists, and Qt's PDF writer's buffer
     // of some megabytes a page, were then returned to the system and faulted in again page by page
