@@ -98,6 +98,7 @@ BENCHMARK(BM_CountIn)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
 
 // The whole "Begenerálás" handler for k = 4 in drawstat's window (0: "vevud.txt" into
 // "vevud4.txt") and in daystat's (1: "vevud.dat" into "vevud4.dat"), over the same 1.5 M draws.
+// The count runs on a worker thread: the time is the real time, and the CPU time the process's.
 void BM_CountInWindow4(benchmark::State& state) {
     dz::ui::seam::enable();
     const SubsetProfile p = state.range(0) ? dz::daystat::subsetProfile(4) : drawstatSubsetProfile(4);
@@ -114,7 +115,7 @@ void BM_CountInWindow4(benchmark::State& state) {
     state.SetLabel(p.counterFile.toStdString());
     requireCountedIn(state, path(p.counterFile), 4);
 }
-BENCHMARK(BM_CountInWindow4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountInWindow4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_CountInAllFiveSizes(benchmark::State& state) {
     for (auto _ : state) {

@@ -5,8 +5,11 @@ set -euo pipefail
 packages=("$@"
           g++ make cmake pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
           libgl-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth xclip poppler-utils libcups2-dev cups-daemon cups-client
-          # scripts/test.sh: the fuzz targets (clang and its fuzzer runtime), the aarch64 syntax check
-          clang libclang-rt-dev g++-aarch64-linux-gnu)
+          # scripts/test.sh: the sanitizer build and the fuzz targets (clang and its fuzzer runtime), the
+          # aarch64 syntax check
+          clang libclang-rt-dev g++-aarch64-linux-gnu
+          # scripts/build.sh: the compiler cache, used where it is installed
+          ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, phase by phase: the normal build and its tests, the fuzz
-# targets briefly, the plain twins of the vector code, the aarch64 syntax check (beside the later
-# phases) and every test again with AddressSanitizer, UndefinedBehaviorSanitizer and the
-# assertions. Window tests run on the offscreen platform. A failing phase does not stop the later
-# ones: each is summed up at the end, and the command ends non-zero when any failed.
+# Sets up, builds and runs every test, phase by phase: the normal build and its tests (every
+# instruction-set variant the processor runs, the plain code included), the aarch64 syntax check
+# (beside the later phases), every test again with AddressSanitizer, UndefinedBehaviorSanitizer and
+# the assertions, and the fuzz targets briefly. Window tests run on the offscreen platform. A
+# failing phase does not stop the later ones: each is summed up at the end, and the command ends
+# non-zero when any failed. Interrupted, it ends the check beside it too.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/main-options.sh"
@@ -40,39 +41,49 @@ phase build "$root/scripts/build.sh" "$root/build" "${main_options[@]}"
 phase tests ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 # The aarch64 syntax check needs only the normal build's compile commands: it runs on two cores
-# beside the phases below, and its output is shown at the end.
+# beside the phases below, in a session of its own that an interruption ends, and its output is
+# shown at the end.
 cross_log=$(mktemp)
 cross_start=$(date +%s)
-"$root/scripts/cross-check.sh" "$root/build" 2 >"$cross_log" 2>&1 &
+setsid "$root/scripts/cross-check.sh" "$root/build" 2 >"$cross_log" 2>&1 &
 cross_pid=$!
-
-# The fuzz targets, built by clang over the core libraries, each run briefly from a fixed seed.
-fuzz() {
-  local rc=0
-  "$root/scripts/fuzz-build.sh" "$root/build-fuzz" || rc=$?
-  [ "$rc" = 0 ] || return "$rc"
-  ctest --test-dir "$root/build-fuzz" -L fuzz --output-on-failure -j"$jobs"
+stop() {
+  kill -TERM -- -"$cross_pid" 2>/dev/null
+  wait "$cross_pid" 2>/dev/null
+  rm -f "$cross_log"
+  echo "test: interrupted" >&2
+  exit 130
 }
-phase fuzz fuzz
+trap stop INT TERM
 
-# The plain twins of the vector code (what other processors run), with the tests of the code
-# that has them.
-scalar() {
-  "$root/scripts/build.sh" "$root/build-scalar" -DDIZOV_SCALAR=ON -DDIZOV_BENCH=OFF -DDIZOV_WERROR=ON -- \
-    common_tests drawstat_tests &&
-    ctest --test-dir "$root/build-scalar" -R '^(common_tests|drawstat_tests)\.' --output-on-failure -j"$jobs"
-}
-phase scalar scalar
-
-# The sanitizer build also compiles the assertions (DIZOV_ASSERT follows DIZOV_SANITIZE).
+# One clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the assertions
+# (DIZOV_ASSERT follows DIZOV_SANITIZE) runs every test again and carries the fuzz targets, built
+# over the core libraries. Where clang's fuzzer runtime cannot be had, a GCC build runs the tests
+# and the fuzz phase is skipped. Optimised as the sanitizers advise (-O1), with line tables only:
+# their reports name every frame's file and line.
+san=$root/build-san
+san_flags=(-DDIZOV_SANITIZE=ON -DDIZOV_ASSERT=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
 asan() {
-  "$root/scripts/build.sh" "$root/build-asan" -DDIZOV_SANITIZE=ON -DDIZOV_ASSERT=ON -DDIZOV_BENCH=OFF \
-    -DDIZOV_WERROR=ON &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+  local rc=0
+  "$root/scripts/fuzz-build.sh" "$san" all "${san_flags[@]}" || rc=$?
+  if [ "$rc" = 3 ]; then
+    san=$root/build-asan
+    "$root/scripts/build.sh" "$san" "${san_flags[@]}" -DDIZOV_BENCH=OFF -DDIZOV_WERROR=ON || return
+  elif [ "$rc" != 0 ]; then
+    return "$rc"
+  fi
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$san" -LE fuzz --output-on-failure -j"$jobs"
 }
 phase sanitizers asan
+
+# The fuzz targets, each run briefly from a fixed seed.
+fuzz() {
+  [ -d "$san/fuzz" ] || { echo "fuzz: no fuzz targets were built (clang's fuzzer runtime is missing)" >&2; return 3; }
+  ctest --test-dir "$san" -L fuzz --output-on-failure -j"$jobs"
+}
+phase fuzz fuzz
 
 rc=0
 wait "$cross_pid" || rc=$?

@@ -55,7 +55,12 @@ const drawscan::Scans& scansFor(LineScan scan) {
                                          : drawscan::sse2() ? *drawscan::sse2()
                                                             : drawscan::plain();
     static const drawscan::Scans& baseline = drawscan::sse2() ? *drawscan::sse2() : drawscan::plain();
-    return scan == LineScan::Baseline ? baseline : best;
+    switch (scan) {
+    case LineScan::Baseline: return baseline;
+    case LineScan::Plain: return drawscan::plain();
+    case LineScan::Best: break;
+    }
+    return best;
 }
 
 void parseRecord(const drawscan::Scans& scans, std::string_view item, DrawRecord& r) {
@@ -160,14 +165,14 @@ uint64_t DrawFile::byteSize() const { return src_->size; }
 size_t DrawFile::readAt(uint64_t off, char* dst, size_t n) const { return src_->readAt(off, dst, n); }
 
 
-size_t DrawFile::size() const {
+size_t DrawFile::size(LineScan scan) const {
     Source& s = *src_;
     std::lock_guard lock(s.m);
     if (s.lines) return *s.lines;
     // Lines = LF + CR - CR LF pairs, and one more when the last line has no end.
     const size_t block = size_t(std::min<uint64_t>(kBlock, s.size));
     std::vector<char> buf(block + 1);
-    const drawscan::Scans& scans = scansFor(LineScan::Best);
+    const drawscan::Scans& scans = scansFor(scan);
     size_t count = 0;
     char prev = 0;  // the byte before the block
     uint64_t pos = s.dataStart;

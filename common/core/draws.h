@@ -60,11 +60,12 @@ struct DrawLine {
     DrawRecord record;        // read from the item
 };
 
-// The instructions a reader's line scan uses: the processor's best (the default), or the baseline
-// that every processor of its family has (SSE2 on x86-64), so that tests can read the same bytes
-// both ways.
-enum class LineScan { Best, Baseline };
-// Its name: "avx2", "sse2" or "plain" (processors without vector scans, and builds with DIZOV_SCALAR).
+// The instructions a reader's line scan uses: the processor's best (the default), the baseline
+// that every processor of its family has (SSE2 on x86-64), or the plain scans a byte at a time
+// that processors without vector scans run, so that tests can read the same bytes every way.
+enum class LineScan { Best, Baseline, Plain };
+// Its name: "avx2", "sse2" or "plain" (Plain, processors without vector scans, and builds with
+// DIZOV_SCALAR).
 const char* lineScanName(LineScan scan = LineScan::Best);
 
 // A draw file ("vevud.txt", "vevud.dat") to be read in passes: every line counts as one draw.
@@ -80,8 +81,9 @@ public:
     // A file held in memory (tests, fuzzing, synthetic histories).
     static DrawFile fromBytes(std::string bytes);
 
-    // The number of lines: a counting pass the first time (no parsing), remembered after.
-    size_t size() const;
+    // The number of lines: a counting pass the first time (no parsing, with the given scan),
+    // remembered after.
+    size_t size(LineScan scan = LineScan::Best) const;
     bool empty() const { return size() == 0; }
     uint64_t byteSize() const;
     // Up to n bytes from byte offset off, as the file was opened; fewer only at its end.

@@ -5,30 +5,45 @@
 
 namespace dz {
 
-void Mt64::seed(uint64_t s) {
-    state_[0] = s;
-    for (size_t i = 1; i < kSize; ++i) state_[i] = 6364136223846793005ull * (state_[i - 1] ^ (state_[i - 1] >> 62)) + i;
-    pos_ = kSize;
-}
+namespace {
 
-// Built twice, the wider vector clone chosen at load time where the processor has it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void Mt64::twist() {
-    constexpr size_t m = 156;
+[[gnu::always_inline]] inline void twistBody(uint64_t* state) {
+    constexpr size_t n = Mt64::kSize, m = 156;
     constexpr uint64_t upper = ~uint64_t(0) << 31, lower = ~upper, a = 0xB5026F5AA96619E9ull;
     auto mix = [](uint64_t hi, uint64_t lo, uint64_t far) {
         const uint64_t y = (hi & upper) | (lo & lower);
         return far ^ (y >> 1) ^ ((0 - (y & 1)) & a);
     };
-    for (size_t k = 0; k < kSize - m; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + m]);
+    for (size_t k = 0; k < n - m; ++k) state[k] = mix(state[k], state[k + 1], state[k + m]);
     // In whole vectors (152 values), then the last three: a loop the compiler widens.
-    constexpr size_t wide = kSize - m + 152;
-    for (size_t k = kSize - m; k < wide; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + m - kSize]);
-    for (size_t k = wide; k < kSize - 1; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + m - kSize]);
-    state_[kSize - 1] = mix(state_[kSize - 1], state_[0], state_[m - 1]);
-    pos_ = 0;
+    constexpr size_t wide = n - m + 152;
+    for (size_t k = n - m; k < wide; ++k) state[k] = mix(state[k], state[k + 1], state[k + m - n]);
+    for (size_t k = wide; k < n - 1; ++k) state[k] = mix(state[k], state[k + 1], state[k + m - n]);
+    state[n - 1] = mix(state[n - 1], state[0], state[m - 1]);
+}
+
+// Built plain and with AVX2's wider vectors.
+void twistPlain(uint64_t* state) { twistBody(state); }
+#if DZ_X86_VARIANTS
+DZ_TARGET_AVX2 void twistAvx2(uint64_t* state) { twistBody(state); }
+#endif
+
+}  // namespace
+
+Mt64::Mt64(uint64_t seed, Isa isa) {
+    switch (chooseIsa(kVariants, isa)) {
+#if DZ_X86_VARIANTS
+    case Isa::Avx2: twist_ = &twistAvx2; break;
+#endif
+    default: twist_ = &twistPlain; break;
+    }
+    this->seed(seed);
+}
+
+void Mt64::seed(uint64_t s) {
+    state_[0] = s;
+    for (size_t i = 1; i < kSize; ++i) state_[i] = 6364136223846793005ull * (state_[i - 1] ^ (state_[i - 1] >> 62)) + i;
+    pos_ = kSize;
 }
 
 double Random::next() { return fraction(eng_()); }

@@ -1,5 +1,7 @@
 // The suite's one source of random numbers.
 #pragma once
+#include "common/core/isa.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,9 @@ namespace dz {
 class Mt64 {
 public:
     static constexpr size_t kSize = 312;
-    explicit Mt64(uint64_t seed = 5489u) { this->seed(seed); }
+    // The variants of the block's renewal, best first.
+    static constexpr Isa kVariants[] = {Isa::Avx2, Isa::Plain};
+    explicit Mt64(uint64_t seed = 5489u, Isa isa = Isa::Best);
     void seed(uint64_t s);
     uint64_t operator()() {
         if (pos_ >= kSize) twist();
@@ -37,8 +41,12 @@ public:
     void advance(size_t n) { pos_ += std::min(n, kSize - pos_); }
 
 private:
-    void twist();
+    void twist() {
+        twist_(state_);
+        pos_ = 0;
+    }
 
+    void (*twist_)(uint64_t* state);
     uint64_t state_[kSize];
     size_t pos_ = kSize;
 };

@@ -8,9 +8,14 @@ namespace dz {
 // calls this on its first line, before any window or file exists.
 void ignoreFileSizeSignal();
 
-// Memory a run frees is kept for the next run, not handed back to the system and faulted in
-// again page by page: blocks up to 32 MB come from the heap (the runs' results, tables and lists
-// are of that size), and a heap is trimmed only past 128 MB free. The peak stays what it was.
-void keepFreedMemory();
+// The suite's one allocator policy: memory a run frees is kept for the next run, not handed back
+// to the system and faulted in again page by page (see startup.cpp for the settings). Every
+// main() calls this before anything else. A setting the C library refuses is named on stderr and
+// the program goes on (only its speed suffers); false then. Builds with AddressSanitizer, whose
+// allocator takes no settings, set none.
+bool keepFreedMemory();
+
+// One option of the C library's allocator (mallopt); a refusal is named on stderr. False when refused.
+bool setAllocatorOption(int option, int value, const char* name);
 
 }  // namespace dz

@@ -22,9 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cups/cups.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace dz::ui {
 
@@ -353,23 +350,9 @@ private:
     int pendingPages_ = 0;
 };
 
-void tuneAllocator() {
-#ifdef __GLIBC__
-    // Qt's PDF writer (CUPS jobs are PDF too) takes and frees a buffer of some megabytes for every
-    // page. By default the C library hands that memory back to the system each time and faults
-    // it in again on the next page, which made a key of 8184 forms take half a minute.
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        mallopt(M_TOP_PAD, 16 << 20);
-        return true;
-    }();
-    (void)tuned;
-#endif
-}
-
+// Qt's PDF writer takes and frees a buffer of some megabytes a page: the program's allocator
+// policy (dz::keepFreedMemory, set at its start) keeps that memory for the next page.
 std::unique_ptr<PrintSurface> started(std::unique_ptr<QtPrintSurface> s) {
-    tuneAllocator();
     if (!s->begin()) return nullptr;
     return s;
 }

@@ -49,13 +49,21 @@ std::string randomText(std::mt19937& g, size_t approx) {
     return s;
 }
 
-void expectSame(const std::string& bytes, const char* what, LineScan scan = LineScan::Best) {
+// Every scan a reader can be asked for (fewer sets where the processor has fewer: Best and
+// Baseline are the same set without AVX2, and all are plain without vector scans).
+constexpr LineScan kScans[] = {LineScan::Best, LineScan::Baseline, LineScan::Plain};
+
+// The bytes counted and read by every scan as the plain reader reads them.
+void expectSame(const std::string& bytes, const char* what) {
     const auto want = plainRead(bytes);
-    const DrawFile f = DrawFile::fromBytes(bytes);
-    EXPECT_EQ(f.size(), want.size()) << what;
-    const auto got = streamRead(DrawReader(f, 0, scan));
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << what << ": line " << i << " '" << want[i].line << "'";
+    for (LineScan scan : kScans) {
+        const DrawFile f = DrawFile::fromBytes(bytes);
+        const std::string how = std::string(what) + " (" + std::to_string(int(scan)) + ": " + lineScanName(scan) + ")";
+        EXPECT_EQ(f.size(scan), want.size()) << how;
+        const auto got = streamRead(DrawReader(f, 0, scan));
+        ASSERT_EQ(got.size(), want.size()) << how;
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << how << ": line " << i << " '" << want[i].line << "'";
+    }
 }
 
 }  // namespace
@@ -108,8 +116,7 @@ TEST(DrawReader, RandomTextAcrossBlockBoundaries) {
 }
 
 // Lines of a record's length with each value 00..99 in every field, every kind of byte at every
-// column and every end, among random text: read alike by the processor's best scan and by the
-// baseline one.
+// column and every end, among random text: read alike by every scan.
 TEST(DrawReader, RecordLengthLinesReadAlikeByEveryScan) {
     std::string bytes;
     for (int v = 0; v < 100; ++v)
@@ -130,10 +137,10 @@ TEST(DrawReader, RecordLengthLinesReadAlikeByEveryScan) {
     bytes += kRec + "\r";  // a record and a lone CR at the very end
 
     const auto all = plainRead(bytes);
-    for (LineScan scan : {LineScan::Best, LineScan::Baseline}) {
-        const bool baseline = scan == LineScan::Baseline;
-        expectSame(bytes, baseline ? "baseline scan" : "best scan", scan);
-        expectSame(bytes.substr(7), baseline ? "baseline scan, from inside a line" : "best scan, from inside a line", scan);
+    expectSame(bytes, "record-length lines");
+    expectSame(bytes.substr(7), "record-length lines, from inside a line");
+    for (LineScan scan : kScans) {
+        SCOPED_TRACE(lineScanName(scan));
         // the tail, found backwards with the same scan
         const auto tail = streamRead(DrawReader::tail(DrawFile::fromBytes(bytes), all.size() / 2, scan));
         ASSERT_EQ(tail.size(), all.size() / 2);
@@ -148,7 +155,7 @@ TEST(DrawReader, RecordLengthLinesReadAlikeByEveryScan) {
 }
 
 // Each build reads with the scan it was made for: the vector scans on x86-64 (AVX2 where the
-// processor has it), the plain twin in a DIZOV_SCALAR build.
+// processor has it), the plain twin in a DIZOV_SCALAR build; the plain twin whenever asked for.
 TEST(DrawReader, EachBuildUsesItsOwnScan) {
 #if defined(DIZOV_SCALAR) || !defined(__x86_64__)
     EXPECT_STREQ(lineScanName(), "plain");
@@ -158,6 +165,7 @@ TEST(DrawReader, EachBuildUsesItsOwnScan) {
     EXPECT_STREQ(lineScanName(), __builtin_cpu_supports("avx2") ? "avx2" : "sse2");
     EXPECT_STREQ(lineScanName(LineScan::Baseline), "sse2");
 #endif
+    EXPECT_STREQ(lineScanName(LineScan::Plain), "plain");
 }
 
 TEST(DrawReader, FromALineOnAndTheTail) {

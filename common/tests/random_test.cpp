@@ -1,5 +1,6 @@
 // The one random source: repeatable when seeded, fresh when reseeded, draws always in 1..n.
 #include "common/core/random.h"
+#include "common/tests/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,18 @@ TEST(Random, SeededSequencesRepeat) {
 }
 
 // The engine is the standard 64-bit Mersenne twister: the same numbers for every seed, across
-// blocks, whether drawn one by one or read off the block and skipped.
-TEST(Random, EngineIsTheStandardMersenneTwister) {
-    Mt64 byDefault;
+// blocks, whether drawn one by one or read off the block and skipped, with each variant.
+class EngineVariant : public ::testing::TestWithParam<Isa> {};
+INSTANTIATE_TEST_SUITE_P(Variants, EngineVariant, ::testing::ValuesIn(Mt64::kVariants), dz::testing::variantName);
+
+TEST_P(EngineVariant, IsTheStandardMersenneTwister) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
+    Mt64 byDefault(5489u, GetParam());
     for (int i = 1; i < 10000; ++i) byDefault();
     EXPECT_EQ(byDefault(), 9981545732273789042ull);  // the standard's check value
     for (uint64_t seed : {0ull, 1ull, 2026ull, 0x5EEDull, ~0ull}) {
         std::mt19937_64 std(seed);
-        Mt64 ours(seed);
+        Mt64 ours(seed, GetParam());
         Random r(seed);
         for (int i = 0; i < 1000; ++i) {
             const uint64_t x = std();

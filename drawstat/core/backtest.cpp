@@ -1,6 +1,5 @@
 #include "drawstat/core/backtest.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/suite.h"
 #include "common/core/cp1250.h"
 #include "common/core/newest.h"
@@ -93,10 +92,8 @@ private:
     bool numbers_;
 };
 
-// Built twice, the pass's popcounts as the processor's instruction where it has one (chosen when
-// the program runs), else as plain code.
-DZ_POPCOUNT_CLONES
-void count(const Settled& p, const BacktestInput& in, const dz::DrawFile& file, BacktestOutcome& out) {
+[[gnu::always_inline]] inline void countBody(const Settled& p, const BacktestInput& in, const dz::DrawFile& file,
+                                             BacktestOutcome& out) {
     const uint32_t marked = in.marked & 0x1FFFFEu;
     // a window start past the end of a shorter file leaves nothing to read
     const size_t first = in.fromWindow && in.windowStart > 1
@@ -135,9 +132,19 @@ void count(const Settled& p, const BacktestInput& in, const dz::DrawFile& file, 
     out.listedCount = QString::number(n);
 }
 
+// The pass built plain and with the processor's popcount instruction.
+void countPlain(const Settled& p, const BacktestInput& in, const dz::DrawFile& file, BacktestOutcome& out) {
+    countBody(p, in, file, out);
+}
+#if DZ_X86_VARIANTS
+DZ_TARGET_POPCNT void countPopcnt(const Settled& p, const BacktestInput& in, const dz::DrawFile& file, BacktestOutcome& out) {
+    countBody(p, in, file, out);
+}
+#endif
+
 }  // namespace
 
-BacktestOutcome runBacktest(const BacktestInput& in, const std::optional<dz::DrawFile>& file) {
+BacktestOutcome runBacktest(const BacktestInput& in, const std::optional<dz::DrawFile>& file, dz::Isa isa) {
     BacktestOutcome out;
     const auto p = settle(in, out);
     if (!p) return out;
@@ -146,7 +153,12 @@ BacktestOutcome runBacktest(const BacktestInput& in, const std::optional<dz::Dra
         return out;
     }
     out.status = BacktestOutcome::Status::Done;
-    count(*p, in, *file, out);
+    switch (dz::chooseIsa(kBacktestVariants, isa)) {
+#if DZ_X86_VARIANTS
+    case dz::Isa::Popcnt: countPopcnt(*p, in, *file, out); break;
+#endif
+    default: countPlain(*p, in, *file, out); break;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "common/core/suite.h"
 #include "common/core/draws.h"
+#include "common/core/isa.h"
 #include "common/core/linesource.h"
 
 #include <QString>
@@ -54,8 +55,10 @@ struct BacktestOutcome {
 
 // One run: the threshold, the marks, the bounds and whole-history mode are settled first (the
 // file is not needed for a run that ends there); then the hits of every draw of the file
-// (nullopt: it could not be opened) are counted.
-BacktestOutcome runBacktest(const BacktestInput& in, const std::optional<dz::DrawFile>& file);
+// (nullopt: it could not be opened) are counted, with one of kBacktestVariants.
+inline constexpr dz::Isa kBacktestVariants[] = {dz::Isa::Popcnt, dz::Isa::Plain};
+BacktestOutcome runBacktest(const BacktestInput& in, const std::optional<dz::DrawFile>& file,
+                            dz::Isa isa = dz::Isa::Best);
 // The same over the draw file of the program folder, read once.
 BacktestOutcome runBacktest(const BacktestInput& in, const QString& drawFilePath);
 

@@ -1,10 +1,9 @@
 #include "drawstat/core/mostfrequent.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/textfmt.h"
 
 #include <algorithm>
-#if defined(__x86_64__)
+#if DZ_X86_VARIANTS
 #include <immintrin.h>
 #endif
 #include <bit>
@@ -50,24 +49,24 @@ using BitSets = std::array<std::array<uint64_t, kWords>, 21>;
         }
 }
 
-// Built several times where the compiler can: with the processor's popcount instruction, with
-// its vector popcount (eight words a step), and without; the best the processor has is chosen at
-// the first block.
-DZ_POPCOUNT_CLONES
-void countBlockScalar(const BitSets& sets, size_t words, FrequencyCounts& out) { countBlockBody(sets, words, out); }
+// Built plain and with the processor's popcount instruction.
+void countBlockPlain(const BitSets& sets, size_t words, FrequencyCounts& out) { countBlockBody(sets, words, out); }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if DZ_X86_VARIANTS
+DZ_TARGET_POPCNT void countBlockPopcnt(const BitSets& sets, size_t words, FrequencyCounts& out) {
+    countBlockBody(sets, words, out);
+}
+
 // The sum of the eight counts of a vector.
-__attribute__((target("avx512f"))) inline int32_t total(__m512i c) {
+DZ_TARGET_AVX512_POPCNT inline int32_t total(__m512i c) {
     alignas(64) int64_t lanes[8];
     _mm512_store_si512(lanes, c);
     return int32_t(lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7]);
 }
 
-// Eight words a step over the whole block: the words past the draws of a last, shorter block are
-// zero, so they add nothing.
-__attribute__((target("avx512f,avx512vpopcntdq")))
-void countBlockVector(const BitSets& sets, size_t, FrequencyCounts& out) {
+// With the vector popcount, eight words a step over the whole block: the words past the draws of
+// a last, shorter block are zero, so they add nothing.
+DZ_TARGET_AVX512_POPCNT void countBlockAvx512(const BitSets& sets, size_t, FrequencyCounts& out) {
     constexpr size_t kSteps = kWords / 8;
     for (int v = 1; v <= 20; ++v) {
         __m512i c = _mm512_setzero_si512();
@@ -92,16 +91,6 @@ void countBlockVector(const BitSets& sets, size_t, FrequencyCounts& out) {
             }
         }
 }
-
-void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) {
-    static const bool vector = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
-    if (vector)
-        countBlockVector(sets, words, out);
-    else
-        countBlockScalar(sets, words, out);
-}
-#else
-void countBlock(const BitSets& sets, size_t words, FrequencyCounts& out) { countBlockScalar(sets, words, out); }
 #endif
 
 // The fields of a record beyond the first that name the same number of 1..20.
@@ -115,9 +104,21 @@ void countRepeats(const std::array<int8_t, 8>& num, std::array<int32_t, 21>& num
     }
 }
 
+using CountBlock = void (*)(const BitSets&, size_t, FrequencyCounts&);
+CountBlock countBlockFor(dz::Isa isa) {
+    switch (dz::chooseIsa(kFrequencyVariants, isa)) {
+#if DZ_X86_VARIANTS
+    case dz::Isa::Avx512Popcnt: return &countBlockAvx512;
+    case dz::Isa::Popcnt: return &countBlockPopcnt;
+#endif
+    default: return &countBlockPlain;
+    }
+}
+
 }  // namespace
 
-FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first) {
+FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first, dz::Isa isa) {
+    const CountBlock countBlock = countBlockFor(isa);
     FrequencyCounts out;
     out.pairs.assign(kPairCount, 0);
     out.triples.assign(kTripleCount, 0);

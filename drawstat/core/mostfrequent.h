@@ -1,6 +1,7 @@
 // Numbers, pairs and triples over the last L draws, each in number order and ranked by count.
 #pragma once
 #include "common/core/draws.h"
+#include "common/core/isa.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,11 @@ struct FrequencyCounts {
 // whose 1-based position is greater than N - L (L above N: all; L negative: none of the first N).
 size_t firstCountedDraw(long long drawCount, double lastDraws);
 
-// Counts over the records from 0-based index first on.
-FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first);
+// The count's variants, best first.
+inline constexpr dz::Isa kFrequencyVariants[] = {dz::Isa::Avx512Popcnt, dz::Isa::Popcnt, dz::Isa::Plain};
+
+// Counts over the records from 0-based index first on, with one of kFrequencyVariants.
+FrequencyCounts countFrequencies(const dz::DrawFile& file, size_t first, dz::Isa isa = dz::Isa::Best);
 
 struct FrequencyLists {
     QStringList numbers, numbersRanked;  // List5, List6

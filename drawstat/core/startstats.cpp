@@ -1,28 +1,22 @@
 #include "drawstat/core/startstats.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/textfile.h"
 #include "common/core/textfmt.h"
 
 #include <bit>
-// The tally's vector form where the processor family has it; DIZOV_SCALAR builds the plain one that
-// other processors run.
-#if defined(__SSE2__) && !defined(DIZOV_SCALAR)
-#define DZ_SSE2 1
+#if DZ_X86_VARIANTS
 #include <emmintrin.h>
-#else
-#define DZ_SSE2 0
 #endif
 
 namespace dz::drawstat {
 
 namespace {
 
-#if DZ_SSE2
+#if DZ_X86_VARIANTS
 // Per-number counts of masks as byte counters, one vector for numbers 0..15 and one for 16..20: a
 // mask's low and high half each repeated in every 16-bit lane, so that lane b tests bit b / 2 of
 // the half's low byte (b even) or high byte (b odd).
-class MaskTally {
+class VectorTally {
 public:
     // At most 255 masks between two flushes.
     void add(uint32_t mask) {
@@ -45,9 +39,10 @@ public:
 private:
     __m128i c0_ = _mm_setzero_si128(), c1_ = _mm_setzero_si128();
 };
-#else
+#endif
+
 // Per-number counts of masks, bit by bit.
-class MaskTally {
+class PlainTally {
 public:
     void add(uint32_t mask) {
         for (uint32_t m = mask & 0x1FFFFFu; m; m &= m - 1) ++c_[size_t(std::countr_zero(m))];
@@ -60,18 +55,13 @@ public:
 private:
     std::array<uint32_t, 21> c_{};
 };
-#endif
 
 // Lines tallied between two flushes: the byte counters' limit.
 constexpr size_t kChunk = 255;
 
-}  // namespace
-
-// Built twice, the popcount as the processor's instruction where it has one (chosen when the
-// program runs), else as plain code.
-DZ_POPCOUNT_CLONES
-StartStats computeStart(const dz::DrawFile& file) {
-    StartStats s;
+// The tallies of every line, with the given per-number tally.
+template <class MaskTally>
+[[gnu::always_inline]] inline void tallyDraws(const dz::DrawFile& file, StartStats& s) {
     long long count = 0;
     // A record of eight distinct numbers of 1..20, as almost every draw, is tallied from its mask;
     // any other field by field. The numbers of every line of a chunk are kept, and its last
@@ -108,7 +98,26 @@ StartStats computeStart(const dz::DrawFile& file) {
     });
     flush();
     s.drawCount = count;
-    s.tooltip = dz::str(count);
+}
+
+void tallyPlain(const dz::DrawFile& file, StartStats& s) { tallyDraws<PlainTally>(file, s); }
+#if DZ_X86_VARIANTS
+void tallySse2(const dz::DrawFile& file, StartStats& s) { tallyDraws<VectorTally>(file, s); }
+DZ_TARGET_POPCNT void tallyPopcnt(const dz::DrawFile& file, StartStats& s) { tallyDraws<VectorTally>(file, s); }
+#endif
+
+}  // namespace
+
+StartStats computeStart(const dz::DrawFile& file, dz::Isa isa) {
+    StartStats s;
+    switch (dz::chooseIsa(kStartVariants, isa)) {
+#if DZ_X86_VARIANTS
+    case dz::Isa::Popcnt: tallyPopcnt(file, s); break;
+    case dz::Isa::Sse2: tallySse2(file, s); break;
+#endif
+    default: tallyPlain(file, s); break;
+    }
+    s.tooltip = dz::str(s.drawCount);
     s.byNumber.reserve(20);
     s.byCount.reserve(20);
     for (int n = 1; n <= 20; ++n) {

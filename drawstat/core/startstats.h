@@ -2,6 +2,7 @@
 // list of draws.
 #pragma once
 #include "common/core/draws.h"
+#include "common/core/isa.h"
 #include "common/core/linesource.h"
 
 #include <QString>
@@ -20,7 +21,11 @@ struct StartStats {
     QString tooltip;        // the draw count as str() writes it
 };
 
-StartStats computeStart(const dz::DrawFile& file);
+// The tally's variants, best first: SSE2 vectors with the popcount instruction, SSE2 vectors alone
+// (the x86-64 baseline), plain (other processors).
+inline constexpr dz::Isa kStartVariants[] = {dz::Isa::Popcnt, dz::Isa::Sse2, dz::Isa::Plain};
+
+StartStats computeStart(const dz::DrawFile& file, dz::Isa isa = dz::Isa::Best);
 
 // The lines the full list shows: every line of a file of at most 32700 lines, else exactly the
 // last 32700, each line whole up to the reader's cut.

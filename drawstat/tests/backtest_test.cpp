@@ -1,6 +1,7 @@
 #include "drawstat/core/backtest.h"
 #include "common/core/synth.h"
 #include "common/tests/drawref.h"
+#include "common/tests/variants.h"
 #include "common/core/textfmt.h"
 
 #include <bit>
@@ -35,10 +36,14 @@ std::vector<int> hitsOf(const dz::DrawFile& f, uint32_t m) {
 
 }  // namespace
 
-TEST(Backtest, DefaultsListEveryDrawAfterWWithStars) {
+class BacktestVariant : public ::testing::TestWithParam<dz::Isa> {};
+INSTANTIATE_TEST_SUITE_P(Variants, BacktestVariant, ::testing::ValuesIn(kBacktestVariants), dz::testing::variantName);
+
+TEST_P(BacktestVariant, DefaultsListEveryDrawAfterWWithStars) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
     const auto f = synth(40);
     auto in = marked({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    const auto out = runBacktest(in, f);
+    const auto out = runBacktest(in, f, GetParam());
     ASSERT_EQ(out.status, Status::Done);
     // W = 1: the first draw is counted in the distribution, not listed
     ASSERT_EQ(dz::allLines(*out.hitLines).size(), 39);
@@ -64,7 +69,7 @@ TEST(Backtest, DefaultsListEveryDrawAfterWWithStars) {
     in.wholeHistory = true;
     in.fromText = "0";
     in.levelText = "0";  // a level of 0 counts as none: whole-history mode starts at 6
-    const auto whole = runBacktest(in, f);
+    const auto whole = runBacktest(in, f, GetParam());
     EXPECT_EQ(whole.fromText, QStringLiteral("6"));
     long long six = 0;
     for (int h : hitsOf(f, in.marked)) six += h >= 6;

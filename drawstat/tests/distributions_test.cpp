@@ -221,7 +221,7 @@ TEST(ClassListClick, OnlyTheUpperDistributionLinesOpenTheirClass) {
     }
     // sums, a class list, an empty list and indexes outside the list open nothing
     EXPECT_FALSE(classListForClick({" 36    2", " 40    1"}, 1));
-    EXPECT_FALSE(classListForClick({}, 0));
+    EXPECT_FALSE(classListForClick(QStringList{}, 0));
     EXPECT_FALSE(classListForClick(id, c));
     EXPECT_FALSE(classListForClick(id, -1));
 }

@@ -1,6 +1,7 @@
 #include "drawstat/core/mostfrequent.h"
 #include "common/core/synth.h"
 #include "common/tests/drawref.h"
+#include "common/tests/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,16 @@ TEST(MostFrequent, LastDrawOneToEight) {
     EXPECT_EQ(r.triplesRanked[0].size(), 19);
 }
 
-TEST(MostFrequent, AgreesWithPlainCountingOverABlockBoundary) {
-    // 10000 draws cross the counting blocks; L greater than N and equal to N give the same lists.
+class MostFrequentVariant : public ::testing::TestWithParam<dz::Isa> {};
+INSTANTIATE_TEST_SUITE_P(Variants, MostFrequentVariant, ::testing::ValuesIn(dz::drawstat::kFrequencyVariants),
+                         dz::testing::variantName);
+
+TEST_P(MostFrequentVariant, AgreesWithPlainCountingOverABlockBoundary) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
+    // 10000 draws cross the counting blocks and end in a shorter one; L greater than N and equal
+    // to N give the same lists.
     const auto f = dz::DrawFile::fromBytes(dz::synthDrawHistory(10000));
-    const auto c = dz::drawstat::countFrequencies(f, 123);
+    const auto c = dz::drawstat::countFrequencies(f, 123, GetParam());
     std::array<int32_t, 21> nums{};
     std::vector<int32_t> pairs(190), triples(1140);
     const auto recs = dz::testing::allRecords(f);

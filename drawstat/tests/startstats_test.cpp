@@ -4,11 +4,17 @@
 #include "drawstat/core/startstats.h"
 #include "common/core/synth.h"
 #include "common/tests/drawref.h"
+#include "common/tests/variants.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
-TEST(StartStats, MixedLinesTallyAsEveryFieldCounted) {
+class StartStatsVariant : public ::testing::TestWithParam<dz::Isa> {};
+INSTANTIATE_TEST_SUITE_P(Variants, StartStatsVariant, ::testing::ValuesIn(dz::drawstat::kStartVariants),
+                         dz::testing::variantName);
+
+TEST_P(StartStatsVariant, MixedLinesTallyAsEveryFieldCounted) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
     std::mt19937 g(1102);
     std::uniform_int_distribution<int> pick(0, 99);
     std::string bytes;
@@ -41,7 +47,7 @@ TEST(StartStats, MixedLinesTallyAsEveryFieldCounted) {
                 last[size_t(v)] = n;
             }
     }
-    const auto s = dz::drawstat::computeStart(dz::DrawFile::fromBytes(bytes));
+    const auto s = dz::drawstat::computeStart(dz::DrawFile::fromBytes(bytes), GetParam());
     EXPECT_EQ(s.drawCount, 3000);
     EXPECT_EQ(s.frequency, freq);
     EXPECT_EQ(s.lastAppearance, last);

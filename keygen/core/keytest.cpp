@@ -1,6 +1,5 @@
 #include "keygen/core/keytest.h"
 
-#include "common/core/popcountclones.h"
 #include "common/core/suite.h"
 #include "common/core/random.h"
 #include "common/core/textfmt.h"
@@ -45,11 +44,9 @@ NumberMask testRowMask(const QString& row, long long type) {
 }
 
 namespace {
-// The rows missing 0..3 numbers of a draw.  Built twice, the hardware popcount clone chosen at
-// load time where the processor has the instruction.
-DZ_POPCOUNT_CLONES
-void countMisses(const NumberMask* masks, size_t n, NumberMask drawn, long long t, int tableTop,
-                 std::array<int, 4>& misses) {
+// The rows missing 0..3 numbers of a draw.
+[[gnu::always_inline]] inline void countMissesBody(const NumberMask* masks, size_t n, NumberMask drawn, long long t,
+                                                   int tableTop, std::array<int, 4>& misses) {
     for (size_t i = 0; i < n; ++i) {
         const long long entry = t - std::popcount(masks[i] & drawn) + 1;
         // entries 1..4 are the columns; an entry outside the table is not counted, and the
@@ -57,11 +54,33 @@ void countMisses(const NumberMask* masks, size_t n, NumberMask drawn, long long 
         if (entry >= 1 && entry <= 4 && entry <= tableTop) ++misses[size_t(entry - 1)];
     }
 }
+
+// Built plain and with the processor's popcount instruction.
+using CountMisses = void (*)(const NumberMask*, size_t, NumberMask, long long, int, std::array<int, 4>&);
+void countMissesPlain(const NumberMask* masks, size_t n, NumberMask drawn, long long t, int tableTop,
+                      std::array<int, 4>& misses) {
+    countMissesBody(masks, n, drawn, t, tableTop, misses);
+}
+#if DZ_X86_VARIANTS
+DZ_TARGET_POPCNT void countMissesPopcnt(const NumberMask* masks, size_t n, NumberMask drawn, long long t, int tableTop,
+                                        std::array<int, 4>& misses) {
+    countMissesBody(masks, n, drawn, t, tableTop, misses);
+}
+#endif
+CountMisses countMissesFor(dz::Isa isa) {
+    switch (dz::chooseIsa(kKeyTestVariants, isa)) {
+#if DZ_X86_VARIANTS
+    case dz::Isa::Popcnt: return &countMissesPopcnt;
+#endif
+    default: return &countMissesPlain;
+    }
+}
 }  // namespace
 
-KeyTestResult runKeyTest(const KeyTestInputs& in, dz::Random& rng) {
+KeyTestResult runKeyTest(const KeyTestInputs& in, dz::Random& rng, dz::Isa isa) {
     KeyTestResult res;
     if (validateKeyTest(in)) return res;
+    const CountMisses countMisses = countMissesFor(isa);
     if (in.reseed) rng.reseedFromClock();
 
     std::vector<NumberMask> masks;

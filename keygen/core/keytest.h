@@ -7,6 +7,7 @@
 // Loaded rows with values outside 1..20, or a game type that does not match them, are safe:
 // cells outside 1..20 are skipped, and rows whose miss entry falls outside the table count nowhere.
 #pragma once
+#include "common/core/isa.h"
 #include "keygen/core/generator.h"
 
 #include <QString>
@@ -54,8 +55,10 @@ QString trialLine(long long trial, const std::array<int, 4>& misses);
 QStringList summaryLines(const std::array<long long, 4>& classes);
 
 // Steps 3..5 (validate first). The numbers 1..20 a row holds for the test: the cells
-// 3(a-1)+1, a = 1..t, as whole numbers, those outside 1..20 skipped.
-KeyTestResult runKeyTest(const KeyTestInputs& in, dz::Random& rng);
+// 3(a-1)+1, a = 1..t, as whole numbers, those outside 1..20 skipped. The rows are counted with
+// one of kKeyTestVariants.
+inline constexpr dz::Isa kKeyTestVariants[] = {dz::Isa::Popcnt, dz::Isa::Plain};
+KeyTestResult runKeyTest(const KeyTestInputs& in, dz::Random& rng, dz::Isa isa = dz::Isa::Best);
 NumberMask testRowMask(const QString& row, long long type);
 
 }  // namespace dz::keygen

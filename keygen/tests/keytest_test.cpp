@@ -1,6 +1,7 @@
 // The key test by random draws.
 #include "keygen/core/keytest.h"
 #include "common/core/textfmt.h"
+#include "common/tests/variants.h"
 #include "keygen/tests/scripted_random.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,11 @@ TEST(KeyTest, HundredTrialsNumbered) {
     EXPECT_TRUE(res.list4[99].startsWith(QStringLiteral("100   ")));
 }
 
-TEST(KeyTest, ClassesOnASmallKey) {
+class KeyTestVariant : public ::testing::TestWithParam<dz::Isa> {};
+INSTANTIATE_TEST_SUITE_P(Variants, KeyTestVariant, ::testing::ValuesIn(kKeyTestVariants), dz::testing::variantName);
+
+TEST_P(KeyTestVariant, ClassesOnASmallKey) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
     // Key 01 02 03 / 04 05 06 over 1..6, h = 3, scripted draws.
     ScriptedRandom r;
     r.numbers({1, 2, 4});      // misses 1 and 2 -> class 1
@@ -83,7 +88,7 @@ TEST(KeyTest, ClassesOnASmallKey) {
     r.numbers({1, 4, 1, 20, 5});  // repeated and unchosen numbers are drawn again; 1 4 5: misses 2 and 1 -> class 1
     r.numbers({1, 4, 6});      // misses 2 and 1 -> class 1
     const QStringList key{QStringLiteral(" 01 02 03 "), QStringLiteral(" 04 05 06 ")};
-    KeyTestResult res = runKeyTest(test(key, 3, firstNumbers(6), 3, 4), r);
+    KeyTestResult res = runKeyTest(test(key, 3, firstNumbers(6), 3, 4), r, GetParam());
     ASSERT_EQ(res.trials.size(), 4u);
     EXPECT_EQ(res.trials[0].misses, (std::array<int, 4>{0, 1, 1, 0}));
     EXPECT_EQ(res.trials[0].missClass, 1);
@@ -96,7 +101,8 @@ TEST(KeyTest, ClassesOnASmallKey) {
     // a row missing all its three numbers of a type-8 key: 4+ misses appear in no column
     ScriptedRandom r2;
     r2.numbers({9, 10});
-    KeyTestResult far = runKeyTest(test({QStringLiteral(" 01 02 03 04 05 06 07 08 ")}, 8, firstNumbers(10), 2, 1), r2);
+    KeyTestResult far =
+        runKeyTest(test({QStringLiteral(" 01 02 03 04 05 06 07 08 ")}, 8, firstNumbers(10), 2, 1), r2, GetParam());
     EXPECT_EQ(far.list4, QStringList{QStringLiteral("01   0  0  0  0  ")});
     EXPECT_EQ(far.trials[0].missClass, -1);
     EXPECT_EQ(far.classes, (std::array<long long, 4>{0, 0, 0, 0}));
