@@ -89,7 +89,8 @@ TEST_P(MostFrequentVariant, AgreesWithPlainCountingOverABlockBoundary) {
     EXPECT_EQ(all.pairs, more.pairs);
 }
 
-TEST(MostFrequent, ANumberNamedTwiceInARecordCountsTwicePairsOnce) {
+TEST_P(MostFrequentVariant, ANumberNamedTwiceInARecordCountsTwicePairsOnce) {
+    DZ_SKIP_UNLESS_RUN(GetParam());
     // Number counts go field by field; pairs and triples by the numbers a record holds.
     struct Case {
         const char* record;
@@ -108,11 +109,11 @@ TEST(MostFrequent, ANumberNamedTwiceInARecordCountsTwicePairsOnce) {
     for (const size_t before : {size_t(0), size_t(4095), size_t(5000)}) {
         const std::string ordinary = dz::synthDrawHistory(before);
         const std::string after = before == 5000 ? dz::synthDrawHistory(1) : std::string();
-        const auto plain = dz::drawstat::countFrequencies(dz::DrawFile::fromBytes(ordinary + after), 0);
+        const auto plain = dz::drawstat::countFrequencies(dz::DrawFile::fromBytes(ordinary + after), 0, GetParam());
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.record) + " after " + std::to_string(before) + " draws");
             const auto f = dz::DrawFile::fromBytes(ordinary + c.record + "\r\n" + after);
-            const auto got = dz::drawstat::countFrequencies(f, 0);
+            const auto got = dz::drawstat::countFrequencies(f, 0, GetParam());
             std::array<int32_t, 21> nums = plain.numbers;
             for (auto [n, k] : c.numbers) nums[size_t(n)] += k;
             EXPECT_EQ(got.numbers, nums);
