@@ -60,7 +60,7 @@ bool requireWhole(benchmark::State& state, const EvaluationResult& r, size_t row
 }
 
 // draws: the latest that many of the history (all of it when it holds fewer).
-void run(benchmark::State& state, size_t rows, size_t wanted, RowScan scan = RowScan::Best) {
+void run(benchmark::State& state, size_t rows, size_t wanted, dz::Isa scan = dz::Isa::Best) {
     EvaluationInput in;
     in.draws = history();
     in.key = randomKey(rows);
@@ -93,8 +93,8 @@ void BM_FullKey100kDraws(benchmark::State& s) { run(s, dz::kRowLimit, 100'000); 
 // The whole history with a 100-row key.
 void BM_SmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws); }
 // The same runs on a processor with neither AVX2 nor POPCNT (the plain scan).
-void BM_PlainScanFullKeyOneDay(benchmark::State& s) { run(s, dz::kRowLimit, 264, RowScan::Plain); }
-void BM_PlainScanSmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws, RowScan::Plain); }
+void BM_PlainScanFullKeyOneDay(benchmark::State& s) { run(s, dz::kRowLimit, 264, dz::Isa::Plain); }
+void BM_PlainScanSmallKeyWholeHistory(benchmark::State& s) { run(s, 100, bench::kHistoryDraws, dz::Isa::Plain); }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
 # What only one kind of processor compiles, outside comments.
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([a-z0-9]*intrin|arm_neon|arm_acle|cpuid)\.h>|^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif|define).*(DIZOV_SCALAR|__x86_64__|__i386__|__aarch64__|__arm__|__ARM_NEON|__SSE|__AVX|__POPCNT__)|target\("|target_clones|__builtin_cpu_|__builtin_ia32_|_mm(256|512)?_[a-z]|DZ_TARGET_|DZ_X86_VARIANTS|DZ_POPCOUNT_CLONES'
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([a-z0-9]*intrin|arm_neon|arm_acle|cpuid)\.h>|^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif|define).*(DIZOV_SCALAR|__x86_64__|__i386__|__aarch64__|__arm__|__ARM_NEON|__SSE|__AVX|__POPCNT__)|target\("|target_clones|__builtin_cpu_|__builtin_ia32_|_mm(256|512)?_[a-z]|DZ_TARGET_|DZ_X86_VARIANTS'
 sources=$(cd "$root" && find . \( -path './build*' -o -path ./.git -o -path ./tests -o -path ./bench -o -path '*/tests' \) -prune \
   -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
 marked=$(cd "$root" && for f in $sources; do sed 's|//.*||' "$f" | grep -qE "$pattern" && echo "$f"; done || true)

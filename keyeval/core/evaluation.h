@@ -2,6 +2,7 @@
 // (keyrows.cpp), and the hit counts of every row for every draw of a pass over the draw file
 // (evaluation.cpp, through the row scans of rowscan.h).
 #pragma once
+#include "common/core/isa.h"
 #include "common/core/suite.h"
 
 #include "common/core/cp1250.h"
@@ -32,14 +33,12 @@ enum class HitMethod { BySize, Scan, SubsetSums };
 // How the rows a draw lists are found once its distribution is known: by looking up the number
 // sets such rows can have where that costs less than a scan of every row, or always one way.
 enum class RowLookup { BySize, Scan, Index };
-// The instructions the hit counts of the rows use: the processor's best (the default), or one set,
-// so that the tests run each the processor has against the plain one.
-enum class RowScan { Best, Plain, Popcnt, Avx2, Avx512 };
-// Whether this build runs the set on this processor (Best and Plain always).
-bool rowScanRuns(RowScan scan);
-// Its name: "plain", "popcnt", "avx2" or "avx512"; for Best, the set it stands for. A run given a
-// set that does not run takes the plain one.
-const char* rowScanName(RowScan scan = RowScan::Best);
+// The instructions the hit counts of the rows use (a run's dz::Isa): the processor's best (the
+// default), or one of these sets, so that the tests run each the processor has against the plain
+// one. A run given a set that does not run takes the plain one.
+inline constexpr dz::Isa kRowScanVariants[] = {dz::Isa::Avx512Popcnt, dz::Isa::Avx2, dz::Isa::Popcnt, dz::Isa::Plain};
+// The name of the set a run given isa takes: "plain", "popcnt", "avx2" or "avx512".
+const char* rowScanName(dz::Isa isa = dz::Isa::Best);
 
 // What a run reads from the window once the field defaults, the minimum, the period clamp and the
 // range check are done.
@@ -51,7 +50,7 @@ struct RunSettings {
     QString fromKey, toKey;         // "YYYYMMDD NNN"
     HitMethod hitMethod = HitMethod::BySize;
     RowLookup rowLookup = RowLookup::BySize;
-    RowScan rowScan = RowScan::Best;
+    dz::Isa rowScan = dz::Isa::Best;
 
     // Whether a draw with this extra number has a plus play (the number is ticked).
     bool plusFor(int drawExtra) const { return drawExtra >= 1 && drawExtra <= 4 && extra[size_t(drawExtra)]; }

@@ -5,40 +5,20 @@ namespace dz::keyeval {
 
 namespace rowscan {
 
-namespace {
-const Kernels* named(RowScan scan) {
-    switch (scan) {
-    case RowScan::Best: {
-        static const Kernels* const best = avx512() ? avx512() : avx2() ? avx2() : popcnt() ? popcnt() : &plain();
-        return best;
+const Kernels& kernelsFor(dz::Isa isa) {
+    static const dz::Isa best = dz::chooseIsa(kRowScanVariants, dz::Isa::Best);
+    const Kernels* k = nullptr;
+    switch (isa == dz::Isa::Best ? best : isa) {
+    case dz::Isa::Avx512Popcnt: k = avx512(); break;
+    case dz::Isa::Avx2: k = avx2(); break;
+    case dz::Isa::Popcnt: k = popcnt(); break;
+    default: break;
     }
-    case RowScan::Plain: return &plain();
-    case RowScan::Popcnt: return popcnt();
-    case RowScan::Avx2: return avx2();
-    case RowScan::Avx512: return avx512();
-    }
-    return nullptr;
-}
-}  // namespace
-
-const Kernels& kernelsFor(RowScan scan) {
-    const Kernels* k = named(scan);
     return k ? *k : plain();
 }
 
 }  // namespace rowscan
 
-bool rowScanRuns(RowScan scan) { return rowscan::named(scan) != nullptr; }
-
-const char* rowScanName(RowScan scan) {
-    switch (scan) {
-    case RowScan::Best: return rowscan::kernelsFor(scan).name;
-    case RowScan::Plain: break;
-    case RowScan::Popcnt: return "popcnt";
-    case RowScan::Avx2: return "avx2";
-    case RowScan::Avx512: return "avx512";
-    }
-    return "plain";
-}
+const char* rowScanName(dz::Isa isa) { return rowscan::kernelsFor(isa).name; }
 
 }  // namespace dz::keyeval

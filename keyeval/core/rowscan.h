@@ -38,7 +38,7 @@ const Kernels* avx2();
 const Kernels* avx512();
 // The set a run takes: the processor's best, or the one named (the plain one where that one does
 // not run), chosen once.
-const Kernels& kernelsFor(RowScan scan);
+const Kernels& kernelsFor(dz::Isa scan);
 
 // What the plain and the popcnt sets share, built into each with its own instructions: inlined
 // always, so that a popcount becomes the instruction where the caller's target has it.

@@ -2,7 +2,7 @@
 // the other hit counts are the popcnt ones.
 #include "keyeval/core/rowscan.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(DIZOV_SCALAR)
+#if DZ_X86_VARIANTS
 #include <immintrin.h>
 
 #include <bit>
@@ -91,9 +91,8 @@ __attribute__((target("avx2,popcnt"))) size_t collect(const uint32_t* m, size_t 
 
 const Kernels* avx2() {
     static const Kernels* const k = []() -> const Kernels* {
-        __builtin_cpu_init();
         const Kernels* base = popcnt();
-        if (!base || !__builtin_cpu_supports("avx2")) return nullptr;
+        if (!base || !dz::runs(dz::Isa::Avx2)) return nullptr;
         static Kernels set = *base;
         set.name = "avx2";
         set.scan = scan;

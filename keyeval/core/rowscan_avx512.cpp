@@ -2,7 +2,7 @@
 // vector popcount, chosen when the program runs; the other hit counts are the AVX2 ones.
 #include "keyeval/core/rowscan.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(DIZOV_SCALAR)
+#if DZ_X86_VARIANTS
 #include <immintrin.h>
 
 #include <bit>
@@ -34,9 +34,8 @@ __attribute__((target("avx512f,avx512vpopcntdq"))) size_t collect(const uint32_t
 
 const Kernels* avx512() {
     static const Kernels* const k = []() -> const Kernels* {
-        __builtin_cpu_init();
         const Kernels* base = avx2();
-        if (!base || !__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512vpopcntdq")) return nullptr;
+        if (!base || !dz::runs(dz::Isa::Avx512Popcnt)) return nullptr;
         static Kernels set = *base;
         set.name = "avx512";
         set.collect = collect;

@@ -2,7 +2,7 @@
 // program runs.
 #include "keyeval/core/rowscan.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(DIZOV_SCALAR)
+#if DZ_X86_VARIANTS
 
 namespace dz::keyeval::rowscan {
 namespace {
@@ -29,8 +29,7 @@ __attribute__((target("popcnt"))) long long tableSum(const uint32_t* m, size_t n
 
 const Kernels* popcnt() {
     static const Kernels* const k = []() -> const Kernels* {
-        __builtin_cpu_init();
-        if (!__builtin_cpu_supports("popcnt")) return nullptr;
+        if (!dz::runs(dz::Isa::Popcnt)) return nullptr;
         static const Kernels set{"popcnt", scan, collect, listPlays, tableSum};
         return &set;
     }();

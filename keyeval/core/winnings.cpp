@@ -120,7 +120,7 @@ struct WinningsEngine::Plan {
 
 WinningsEngine::WinningsEngine(std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                                const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method,
-                               RowScan scan)
+                               dz::Isa scan)
     : plan_(std::make_unique<Plan>()) {
     Plan& p = *plan_;
     p.kernels = &rowscan::kernelsFor(scan);

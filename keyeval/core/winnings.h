@@ -58,7 +58,7 @@ public:
     // instructions of the row scans.
     WinningsEngine(std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                    const std::array<bool, 5>& extra, int minHits, size_t draws, HitMethod method,
-                   RowScan scan = RowScan::Best);
+                   dz::Isa scan = dz::Isa::Best);
     ~WinningsEngine();
     WinningsEngine(const WinningsEngine&) = delete;
     WinningsEngine& operator=(const WinningsEngine&) = delete;

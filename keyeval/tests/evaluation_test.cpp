@@ -12,6 +12,7 @@
 #include "common/tests/fedfile.h"
 #include "common/tests/testutil.h"
 #include "common/tests/unreadable.h"
+#include "common/tests/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,10 @@ RunOut runOver(const dz::testing::ProgramFolderFixture& fx, const std::string& d
 const std::array<int, 8> kOneToEight{1, 2, 3, 4, 5, 6, 7, 8};
 
 // A set of row scans, skipped where the processor does not run it.
-class EvalRowScans : public ::testing::TestWithParam<RowScan> {
+class EvalRowScans : public ::testing::TestWithParam<dz::Isa> {
 protected:
     void SetUp() override {
-        if (!rowScanRuns(GetParam())) GTEST_SKIP() << "this build or processor has no " << rowScanName(GetParam()) << " set";
+        DZ_SKIP_UNLESS_RUN(GetParam());
     }
 };
 
@@ -303,9 +304,10 @@ TEST(EvalRun, EmptyKeyTalliesNothing) {
 
 // The default row scans are the best set this processor runs.
 TEST(EvalRowScans, BestIsTheHighestSetThatRuns) {
-    for (const RowScan scan : {RowScan::Avx512, RowScan::Avx2, RowScan::Popcnt, RowScan::Plain}) {
-        if (!rowScanRuns(scan)) continue;
-        EXPECT_STREQ(rowScanName(RowScan::Best), rowScanName(scan));
+    for (const dz::Isa scan : kRowScanVariants) {
+        if (!dz::runs(scan)) continue;
+        EXPECT_STREQ(rowScanName(dz::Isa::Best), dz::isaName(scan));
+        EXPECT_STREQ(rowScanName(scan), dz::isaName(scan));
         return;
     }
     FAIL() << "no set runs";
@@ -368,8 +370,7 @@ TEST_P(EvalRowScans, MatchRowByRowCountOverAHistory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, EvalRowScans,
-                         ::testing::Values(RowScan::Plain, RowScan::Popcnt, RowScan::Avx2, RowScan::Avx512),
-                         [](const ::testing::TestParamInfo<RowScan>& p) { return std::string(rowScanName(p.param)); });
+                         ::testing::ValuesIn(kRowScanVariants), dz::testing::variantName);
 
 TEST(EvalPeriod, MinimumHitClamp) {
     const std::pair<const char*, int> cases[] = {{"", 4}, {"0", 4}, {"4", 4}, {"6", 6}, {"12", 8}, {"abc", 4}, {"-3", 4}};

@@ -8,6 +8,7 @@
 #include "keyeval/tests/support/reference.h"
 #include "common/tests/drawref.h"
 #include "common/tests/testutil.h"
+#include "common/tests/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -206,10 +207,10 @@ TEST(Winnings, LongPeriodKeepsLatestLinesAndExactTotals) {
     EXPECT_EQ(stopped.stake, 0);
 }
 
-class WinningsRowScans : public ::testing::TestWithParam<RowScan> {
+class WinningsRowScans : public ::testing::TestWithParam<dz::Isa> {
 protected:
     void SetUp() override {
-        if (!rowScanRuns(GetParam())) GTEST_SKIP() << "this build or processor has no " << rowScanName(GetParam()) << " set";
+        DZ_SKIP_UNLESS_RUN(GetParam());
     }
 };
 
@@ -227,8 +228,7 @@ TEST_P(WinningsRowScans, NetsMatchAPlayByPlayCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, WinningsRowScans,
-                         ::testing::Values(RowScan::Plain, RowScan::Popcnt, RowScan::Avx2, RowScan::Avx512),
-                         [](const ::testing::TestParamInfo<RowScan>& p) { return std::string(rowScanName(p.param)); });
+                         ::testing::ValuesIn(kRowScanVariants), dz::testing::variantName);
 
 // The chart takes the nets from the result records, large ones as they are; a line of a short key
 // (whose net stands before the 18th character) still gives its own.

@@ -105,7 +105,7 @@ QStringList orderByDraw(QStringList hitLines) { return inOrder(hitLines, textOrd
 WinningsResult evaluateWinnings(std::span<const dz::DrawRecord> records, size_t first, size_t last,
                                 std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                                 const std::array<bool, 5>& extra, int minHits, Progress* progress, size_t lineBase,
-                                HitMethod method, RowScan scan) {
+                                HitMethod method, dz::Isa scan) {
     WinningsResult r;
     r.rows = static_cast<long long>(rowMasks.size());
     if (records.empty() || first >= records.size() || first > last) return r;
@@ -177,7 +177,7 @@ Span findSpan(const DrawFile& draws, const QString& fromKey, const QString& toKe
         .span;
 }
 
-void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist, RowScan scan) {
+void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist, dz::Isa scan) {
     // One draw whose extra number is not played: each row makes one plain play of its class.
     auto draws = std::make_shared<PeriodRecords>();
     DrawRecord rec;

@@ -62,7 +62,7 @@ WinningsResult evaluateWinnings(std::span<const dz::DrawRecord> records, size_t 
                                 std::span<const uint32_t> rowMasks, std::span<const RepeatRow> repeats,
                                 const std::array<bool, 5>& extra, int minHits, Progress* progress = nullptr,
                                 size_t lineBase = 0, HitMethod method = HitMethod::BySize,
-                                RowScan scan = RowScan::Best);
+                                dz::Isa scan = dz::Isa::Best);
 // The same over a run's input: its period, key and settings.
 WinningsResult evaluateWinnings(const EvaluationInput& in, Progress* progress = nullptr);
 // The result list of a run: one line for every kept net, the oldest first.
@@ -74,7 +74,7 @@ Span findSpan(const DrawFile& draws, const QString& fromKey, const QString& toKe
 // hist[h] += rows of the key that hit h numbers of the draw (h = 0..8), counted by the run of
 // "Kezdés" over that one draw with the row scan of the given instructions.
 void hitHistogram(const KeyRows& key, uint32_t drawMask, std::array<int64_t, 9>& hist,
-                  RowScan scan = RowScan::Best);
+                  dz::Isa scan = dz::Isa::Best);
 
 // A run's settings: the key file, the extra numbers ticked, the minimum and the period.
 RunSettings settings(const QString& keyFile, std::initializer_list<int> extras, int minHits = 4,
