@@ -70,6 +70,7 @@ std::shared_ptr<const dz::keyeval::HitList> fullHitList() {
         std::copy(key, key + 12, k.begin());
         draws->keys.push_back(k);
         draws->keySizes.push_back(12);
+        draws->keyLines.push_back(size_t(d));
         for (int i = 0; i < kPerDraw; ++i)
             hits.emplace_back(uint32_t(d), uint32_t(i * 1301 % 32736), uint32_t(4 + i % 5), i % 3 == 0);
     }
@@ -80,6 +81,8 @@ std::shared_ptr<const dz::keyeval::HitList> fullHitList() {
 // and drawn.
 void typeIntoHitList(benchmark::State& state, Qt::Key key, const QString& text) {
     const auto hits = fullHitList();
+    if (!bench::require(state, hits->line(0).startsWith(QStringLiteral("2005 01 01")), "the hit lines carry their draws' dates"))
+        return;
     dz::ui::ListBox list;
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.resize(300, 400);
