@@ -518,6 +518,13 @@ TEST(KeygenWindow, CloseBoxStopsARunFirst) {
     QTest::qWait(50);
     EXPECT_TRUE(k.w.close());  // waits for the worker, which stops at its next draw
     EXPECT_FALSE(k.w.isVisible());
+    // The run's key stands; reports still queued at the close change nothing after it.
+    const QStringList key = k.list("List1")->items();
+    const QString counts = k.text("Label1") + '|' + k.text("Label7") + '|' + k.list("List2")->items().join('|');
+    QTest::qWait(20);
+    EXPECT_EQ(k.list("List1")->items(), key);
+    EXPECT_EQ(k.text("Label1") + '|' + k.text("Label7") + '|' + k.list("List2")->items().join('|'), counts);
+    EXPECT_FALSE(key.isEmpty());
 }
 
 TEST(KeygenWindow, KeyTestOverALoadedKey) {

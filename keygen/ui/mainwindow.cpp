@@ -368,10 +368,17 @@ void MainWindow::Command3D3_Click() {
     stop_ = false;
     QElapsedTimer sinceList;
     sinceList.start();
+    // What the run reports reaches the window in order, before its end; a report still queued
+    // when the close box ended the run early is dropped.
     auto progress = [this, sinceList](const Progress& p) mutable {
         using K = Progress::Kind;
         if (p.kind == K::RunStarted) {
-            QMetaObject::invokeMethod(this, [this] { List1->clear(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (worker_) List1->clear();
+                },
+                Qt::QueuedConnection);
             return;
         }
         if (p.kind == K::Slot) {
@@ -384,6 +391,7 @@ void MainWindow::Command3D3_Click() {
             QMetaObject::invokeMethod(
                 this,
                 [this, l1 = p.label1, l7 = p.label7, rows = std::move(rows)] {
+                    if (!worker_) return;
                     Label1->setText(l1);
                     Label7->setText(l7);
                     if (rows.empty()) return;
@@ -398,6 +406,7 @@ void MainWindow::Command3D3_Click() {
         QMetaObject::invokeMethod(
             this,
             [this, l7 = p.label7, t3 = p.text3, l2 = p.list2] {
+                if (!worker_) return;
                 Label7->setText(l7);
                 List2->setItems(l2);
                 if (!t3.isEmpty()) Text3->setText(t3);
