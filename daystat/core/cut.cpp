@@ -27,6 +27,11 @@ class Out {
 public:
     explicit Out(const CutPut& put) : put_(put) { buf_.reserve(kBlock); }
     bool ok() const { return ok_; }
+    // Room for reading the rest of a long line, made at the first such line of a cut.
+    std::vector<char>& block() {
+        if (block_.empty()) block_.resize(kBlock);
+        return block_;
+    }
     void add(std::string_view b) {
         if (!ok_) return;
         if (buf_.size() + b.size() > kBlock) {
@@ -48,12 +53,13 @@ private:
     static constexpr size_t kBlock = size_t(1) << 16;
     const CutPut& put_;
     std::string buf_;
+    std::vector<char> block_;
     bool ok_ = true;
 };
 
 // The rest of a line from byte offset at up to its end, read from the file a block at a time.
 [[gnu::noinline]] void copyRest(const dz::DrawFile& file, uint64_t at, Out& out) {
-    std::vector<char> block(size_t(1) << 16);
+    std::vector<char>& block = out.block();
     while (out.ok()) {
         const size_t n = file.readAt(at, block.data(), block.size());
         size_t len = 0;
@@ -85,13 +91,6 @@ CutCount copyLines(const dz::DrawFile& file, dz::DrawReader reader, const CutPut
         }
     out.flush();
     return c;
-}
-
-CutPut appendTo(std::string& s) {
-    return [&s](std::string_view b) {
-        s.append(b);
-        return true;
-    };
 }
 
 bool inRange(const dz::DrawLine& l, std::string_view from, std::string_view to) {
@@ -132,20 +131,8 @@ CutCount copyLast(const dz::DrawFile& history, size_t n, const CutPut& put) {
     return copyLines(history, dz::DrawReader::tail(history, n), put, [](const dz::DrawLine&) { return true; });
 }
 
-std::string copyLast(const dz::DrawFile& history, size_t n) {
-    std::string out;
-    copyLast(history, n, appendTo(out));
-    return out;
-}
-
 CutCount copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, const CutPut& put) {
     return copyLines(history, dz::DrawReader(history), put, [&](const dz::DrawLine& l) { return inRange(l, from, to); });
-}
-
-std::string copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, long long& count) {
-    std::string out;
-    count = copyRange(history, from, to, appendTo(out)).lines;
-    return out;
 }
 
 CutResult cutLast(const QString& history, size_t n, const QString& partial) {

@@ -38,12 +38,10 @@ using CutPut = std::function<bool(std::string_view)>;
 
 // The last n records (all of them when n is at least the count), each line whole, CR LF ended.
 CutCount copyLast(const dz::DrawFile& history, size_t n, const CutPut& put);
-std::string copyLast(const dz::DrawFile& history, size_t n);
 
 // Every record whose draw key (the first 12 characters of the line read as one item) lies in
 // from..to, compared as text; the whole history is read. count receives the number of records.
 CutCount copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, const CutPut& put);
-std::string copyRange(const dz::DrawFile& history, std::string_view from, std::string_view to, long long& count);
 
 // A cut written over "vevud.dat" (through a temporary file): the file is replaced only by a cut
 // that holds a whole draw record; otherwise, and when the write fails, the old file stays.
