@@ -37,8 +37,6 @@ enum class RowLookup { BySize, Scan, Index };
 // default), or one of these sets, so that the tests run each the processor has against the plain
 // one. A run given a set that does not run takes the plain one.
 inline constexpr dz::Isa kRowScanVariants[] = {dz::Isa::Avx512Popcnt, dz::Isa::Avx2, dz::Isa::Popcnt, dz::Isa::Plain};
-// The name of the set a run given isa takes: "plain", "popcnt", "avx2" or "avx512".
-const char* rowScanName(dz::Isa isa = dz::Isa::Best);
 
 // What a run reads from the window once the field defaults, the minimum, the period clamp and the
 // range check are done.

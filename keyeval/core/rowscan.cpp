@@ -1,9 +1,7 @@
 // The set of hit counts a run takes, chosen once.
 #include "keyeval/core/rowscan.h"
 
-namespace dz::keyeval {
-
-namespace rowscan {
+namespace dz::keyeval::rowscan {
 
 const Kernels& kernelsFor(dz::Isa isa) {
     static const dz::Isa best = dz::chooseIsa(kRowScanVariants, dz::Isa::Best);
@@ -17,8 +15,4 @@ const Kernels& kernelsFor(dz::Isa isa) {
     return k ? *k : plain();
 }
 
-}  // namespace rowscan
-
-const char* rowScanName(dz::Isa isa) { return rowscan::kernelsFor(isa).name; }
-
-}  // namespace dz::keyeval
+}  // namespace dz::keyeval::rowscan

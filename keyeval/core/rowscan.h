@@ -1,7 +1,7 @@
 // The hit counts of a key's rows against a draw, one set for each kind of processor behind one
 // table: rowscan_plain.cpp (every processor; the only set of a DIZOV_SCALAR build, so that it is
 // compiled and tested here too), rowscan_popcnt.cpp, rowscan_avx2.cpp and rowscan_avx512.cpp
-// (x86-64). rowscan.cpp chooses the set a run takes. Only the runs include this.
+// (x86-64). rowscan.cpp chooses the set a run takes. Only the runs (and their tests) include this.
 #pragma once
 #include "keyeval/core/evaluation.h"
 

@@ -1,6 +1,7 @@
 #include "keyeval/core/evaluation.h"
 #include "keyeval/core/evalperiod.h"
 #include "keyeval/core/keychoice.h"
+#include "keyeval/core/rowscan.h"
 #include "keyeval/core/subsetsums.h"
 #include "keyeval/core/winnings.h"
 #include "common/core/keyfile.h"
@@ -306,8 +307,8 @@ TEST(EvalRun, EmptyKeyTalliesNothing) {
 TEST(EvalRowScans, BestIsTheHighestSetThatRuns) {
     for (const dz::Isa scan : kRowScanVariants) {
         if (!dz::runs(scan)) continue;
-        EXPECT_STREQ(rowScanName(dz::Isa::Best), dz::isaName(scan));
-        EXPECT_STREQ(rowScanName(scan), dz::isaName(scan));
+        EXPECT_STREQ(rowscan::kernelsFor(dz::Isa::Best).name, dz::isaName(scan));
+        EXPECT_STREQ(rowscan::kernelsFor(scan).name, dz::isaName(scan));
         return;
     }
     FAIL() << "no set runs";
