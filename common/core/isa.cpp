@@ -34,7 +34,7 @@ bool runs(Isa isa) {
 }
 
 Isa chooseIsa(std::span<const Isa> variants, Isa asked) {
-    if (asked != Isa::Best) return asked;
+    if (asked != Isa::Best) return runs(asked) ? asked : Isa::Plain;
     for (Isa v : variants)
         if (runs(v)) return v;
     return Isa::Plain;

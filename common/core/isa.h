@@ -37,7 +37,8 @@ const char* isaName(Isa isa);
 bool runs(Isa isa);
 
 // The variant a function whose variants are listed (best first, Plain last) runs when asked for
-// one: Best gives the first of the list that this processor runs; any other is run as asked.
+// one: Best gives the first of the list that this processor runs; any other is run as asked where
+// the processor runs it, and the plain code where it does not.
 Isa chooseIsa(std::span<const Isa> variants, Isa asked);
 
 }  // namespace dz
