@@ -107,8 +107,8 @@ QByteArray homeFolder() {
     }
 }
 
-// The folders of this user's alone where a running copy may keep its private lock, in the order
-// tried: ".dizov" in his home folder (made mode 0700 when missing), then /run/user/<uid>. Both
+// The folders of this user's alone where a running copy keeps its private lock, in the order
+// taken: ".dizov" in his home folder (made mode 0700 when missing), then /run/user/<uid>. Both
 // follow from the user alone, never from the environment, so that every start of his, from a
 // desktop, su, ssh or cron, looks in the same places; and no other user can make a name in either.
 // Only the ones that are such folders now are given (none where the home folder is missing or
@@ -140,28 +140,33 @@ QString runningLockName(const QString& exeName) {
     return QStringLiteral("dizov-") + QString::fromLatin1(id) + QLatin1Char('-') + exeName + QStringLiteral(".lock");
 }
 
-// Takes the private lock in the first private folder where a lock can be held at all; Failed
-// (with *path empty) where none can.
-Take takeRunningLock(const QString& exeName, int* fd, QString* path) {
+// Takes the private lock in every private folder that can hold one, so that two starts find each
+// other even where one of them could not have the first folder (a home folder that could not be
+// written then): Refused when a running copy holds any of them, Failed where none can be held.
+Take takeRunningLocks(const QString& exeName, std::vector<InstanceLock::Running>* held) {
     const QString name = runningLockName(exeName);
     for (const QString& folder : privateFolders()) {
-        const QString own = folder + QLatin1Char('/') + name;
-        const Take t = takeLock(own, 0600, fd);
-        if (t == Take::Failed) continue;
-        if (t == Take::Held) *path = own;
-        return t;
+        const QByteArray own = QFile::encodeName(folder + QLatin1Char('/') + name);
+        int fd = -1;
+        const Take t = takeLock(QFile::decodeName(own), 0600, &fd);
+        if (t == Take::Held) held->push_back({fd, own});
+        if (t == Take::Refused) {
+            InstanceLock release(-1, std::move(*held));  // the ones taken so far go again
+            held->clear();
+            return Take::Refused;
+        }
     }
-    return Take::Failed;
+    return held->empty() ? Take::Failed : Take::Held;
 }
 }  // namespace
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);
-    if (running_ >= 0) {
+    for (const Running& r : running_) {
         // Removed while still locked, so that the private folder does not fill up with the names
         // of folders long gone; a start that opened it meanwhile finds it unnamed and makes a new one.
-        if (stillNamed(running_, runningName_)) ::unlink(runningName_.constData());
-        ::close(running_);
+        if (stillNamed(r.fd, r.name)) ::unlink(r.name.constData());
+        ::close(r.fd);
     }
 }
 
@@ -176,11 +181,10 @@ std::unique_ptr<InstanceLock> lockSingleInstance(const QString& exeName, const Q
         // place) while a copy runs, and a file lock cannot follow it. So a running copy also locks a
         // file of this folder and program in the user's private folder, where no other user can make,
         // hold or remove a name.
-        int running = -1;
-        QString own;
-        const Take r = takeRunningLock(exeName, &running, &own);
+        std::vector<InstanceLock::Running> running;
+        const Take r = takeRunningLocks(exeName, &running);
         // Not even a lock: starting is better than claiming that another instance runs.
-        if (r != Take::Refused) return std::make_unique<InstanceLock>(fd, running, QFile::encodeName(own));
+        if (r != Take::Refused) return std::make_unique<InstanceLock>(fd, std::move(running));
         if (fd >= 0) ::close(fd);
     }
     message(nullptr, refusal.isEmpty() ? exeName + QStringLiteral(" márt fut ! ") : refusal, icon, title);

@@ -38,25 +38,27 @@ QString programName();
 // folder that stays when the folder's file is deleted or replaced. What the files hold never matters.
 class InstanceLock {
 public:
-    // running: the lock in the user's private folder, runningName its name there (removed at the end).
-    explicit InstanceLock(int fd = -1, int running = -1, QByteArray runningName = QByteArray())
-        : fd_(fd), running_(running), runningName_(std::move(runningName)) {}
+    // A lock in one of the user's private folders: its file, and its name there (removed at the end).
+    struct Running {
+        int fd;
+        QByteArray name;
+    };
+    explicit InstanceLock(int fd = -1, std::vector<Running> running = {}) : fd_(fd), running_(std::move(running)) {}
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     // False when no lock could be taken at all and the program runs without one.
-    bool held() const { return fd_ >= 0 || running_ >= 0; }
+    bool held() const { return fd_ >= 0 || !running_.empty(); }
 
 private:
     int fd_;
-    int running_;
-    QByteArray runningName_;
+    std::vector<Running> running_;
 };
 
 // The second-start refusal: exeName + ".lock" in the program folder (never through a link), and a
-// lock file of this folder and program in the user's private folder (".dizov", mode 0700, in his
-// home folder as the password database names it, else /run/user/<uid>; never a place the
-// environment names), locked until the program ends. Returns
+// lock file of this folder and program in each of the user's private folders (".dizov", mode 0700,
+// in his home folder as the password database names it, and /run/user/<uid> where it is his; never
+// a place the environment names), locked until the program ends. Returns
 // nullptr (after telling the user exeName + " márt fut ! " with the warning icon) only when a
 // running copy holds either lock: any user's copy on the folder's file, only this user's on his
 // own (a program with a refusal of its own passes its text and icon). Where no lock can be taken

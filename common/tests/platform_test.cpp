@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1173,6 +1174,45 @@ TEST(Services, OneUsersStartsRefuseEachOtherWhateverTheirEnvironment) {
         running.reset();
         EXPECT_TRUE(start(second));
     }
+}
+
+// A copy that holds its private lock in one folder only (the home folder could not be written when
+// it started) still refuses a start that can lock in both: every start locks in every private
+// folder there is. Needs this user's /run/user/<uid>, which root makes for the test where the
+// system keeps none.
+TEST(Services, ACopyLockedInOnePrivateFolderRefusesAStartThatHasBoth) {
+    if (const std::string why = noPrivateFolder(); !why.empty()) GTEST_SKIP() << why;
+    const QByteArray runtime = "/run/user/" + QByteArray::number(qulonglong(::geteuid()));
+    struct stat st {};
+    bool made = false;
+    if (::lstat(runtime.constData(), &st) != 0) {
+        if (::geteuid() != 0 || ::mkdir(runtime.constData(), 0700) != 0)
+            GTEST_SKIP() << "this user has no runtime folder under /run/user";
+        made = true;
+    } else if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        GTEST_SKIP() << "/run/user/<uid> is not this user's own folder";
+    }
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_TRUE(pw && pw->pw_dir);
+    const QString home = QFile::decodeName(pw->pw_dir);
+    dz::testing::ProgramFolderFixture fx;
+    const QStringList before = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-kulcsgen.lock")});
+    auto running = lockSingleInstance(QStringLiteral("kulcsgen"));
+    ASSERT_TRUE(running);
+    // The first copy's lock in the home folder and the folder's lock file go: it holds /run/user's.
+    QStringList mine = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-kulcsgen.lock")});
+    for (const QString& b : before) mine.removeAll(b);
+    if (mine.size() == 1) {
+        ASSERT_TRUE(QFile::remove(home + QStringLiteral("/.dizov/") + mine[0]));
+        ASSERT_TRUE(QFile::remove(fx.path("kulcsgen.lock")));
+        EXPECT_FALSE(lockSingleInstance(QStringLiteral("kulcsgen")));
+        EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("kulcsgen márt fut ! ")});
+        running.reset();
+        EXPECT_TRUE(lockSingleInstance(QStringLiteral("kulcsgen")));
+    }
+    running.reset();
+    if (made) ::rmdir(runtime.constData());
+    if (mine.size() != 1) GTEST_SKIP() << "the home folder holds no private lock of this start's (" << mine.size() << ")";
 }
 
 // A link in the lock file's place (only a user who may write the folder can make one) is not
