@@ -1196,22 +1196,24 @@ TEST(Services, ACopyLockedInOnePrivateFolderRefusesAStartThatHasBoth) {
     ASSERT_TRUE(pw && pw->pw_dir);
     const QString home = QFile::decodeName(pw->pw_dir);
     dz::testing::ProgramFolderFixture fx;
-    const QStringList before = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-kulcsgen.lock")});
-    auto running = lockSingleInstance(QStringLiteral("kulcsgen"));
+    // A name of this test's alone, so that no other test's lock files are taken for its own.
+    const QStringList before = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-egypeldany.lock")});
+    auto running = lockSingleInstance(QStringLiteral("egypeldany"));
     ASSERT_TRUE(running);
     // The first copy's lock in the home folder and the folder's lock file go: it holds /run/user's.
-    QStringList mine = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-kulcsgen.lock")});
+    QStringList mine = QDir(home + QStringLiteral("/.dizov")).entryList({QStringLiteral("*-egypeldany.lock")});
     for (const QString& b : before) mine.removeAll(b);
     if (mine.size() == 1) {
         ASSERT_TRUE(QFile::remove(home + QStringLiteral("/.dizov/") + mine[0]));
-        ASSERT_TRUE(QFile::remove(fx.path("kulcsgen.lock")));
-        EXPECT_FALSE(lockSingleInstance(QStringLiteral("kulcsgen")));
-        EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("kulcsgen márt fut ! ")});
+        ASSERT_TRUE(QFile::remove(fx.path("egypeldany.lock")));
+        EXPECT_FALSE(lockSingleInstance(QStringLiteral("egypeldany")));
+        EXPECT_EQ(dz::testing::shownTexts(), QStringList{QStringLiteral("egypeldany márt fut ! ")});
         running.reset();
-        EXPECT_TRUE(lockSingleInstance(QStringLiteral("kulcsgen")));
+        EXPECT_TRUE(lockSingleInstance(QStringLiteral("egypeldany")));
     }
     running.reset();
-    if (made) ::rmdir(runtime.constData());
+    // Taken away again once the locks of tests running beside this one have left it.
+    for (int i = 0; made && i < 200 && ::rmdir(runtime.constData()) != 0 && errno == ENOTEMPTY; ++i) QTest::qWait(10);
     if (mine.size() != 1) GTEST_SKIP() << "the home folder holds no private lock of this start's (" << mine.size() << ")";
 }
 
