@@ -1,6 +1,7 @@
 // The draw reader's usual-line scan with the instructions of processors that have AVX2, chosen
 // when the program runs; the other scans are the SSE2 ones.
 #include "common/core/drawscan.h"
+#include "common/core/isa.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(DIZOV_SCALAR)
 #include <immintrin.h>
@@ -68,9 +69,8 @@ __attribute__((target("avx2"))) size_t usualLines(const char*& p, const char* en
 
 const Scans* avx2() {
     static const Scans* const s = []() -> const Scans* {
-        __builtin_cpu_init();
         const Scans* base = sse2();
-        if (!base || !__builtin_cpu_supports("avx2")) return nullptr;
+        if (!base || !dz::runs(dz::Isa::Avx2)) return nullptr;
         static Scans set = *base;
         set.name = "avx2";
         set.usualLines = usualLines;

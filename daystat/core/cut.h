@@ -3,6 +3,7 @@
 // byte, one a line, CR LF ended; the result replaces "vevud.dat" whole.
 #pragma once
 #include "common/core/suite.h"
+#include "common/core/textfile.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ struct CutCount {
     long long lines = 0, draws = 0;
 };
 // The bytes of a cut, piece by piece; false once they cannot be taken (the cut then stops).
-using CutPut = std::function<bool(std::string_view)>;
+using CutPut = dz::BytePut;
 
 // The last n records (all of them when n is at least the count), each line whole, CR LF ended.
 CutCount copyLast(const dz::DrawFile& history, size_t n, const CutPut& put);
